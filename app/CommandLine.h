@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace App {
+
+// Everything the vokarin executable can be told on its command line.
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool fullscreen = false;
+    bool dumpState = false;
+    std::optional<int> frames;
+    std::optional<std::string> screenshot;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> assetsDir;
+    std::optional<std::string> language;  // "tr" or "en"
+    std::optional<unsigned long long> seed;
+    std::optional<int> autoplay;
+    std::optional<std::string> script;
+    std::optional<std::string> remoteConfig;
+    std::optional<std::string> promoLink;  // a plain argument: the promotional link that opened the game
+};
+
+struct ParseResult {
+    CommandLine options;
+    std::string error;  // one line naming the bad flag or value; empty when fine
+    bool Ok() const { return error.empty(); }
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace App
