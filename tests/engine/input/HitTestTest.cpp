@@ -43,6 +43,7 @@ protected:
     }
     // Press and release at a canvas point through the real input path.
     void Tap(Vec2 canvas) {
+        Step();  // touch areas are those of the last drawn frame
         Vec2 screen = runtime->GetCamera().CanvasToScreen(canvas);
         runtime->GetInput().QueuePointerDown(screen);
         runtime->GetInput().QueuePointerUp(screen);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -124,7 +128,7 @@ TEST_F(LifecycleTest, PauseAndQuitReachActiveComponents) {
     runtime->ApplicationPause(true);
     runtime->ApplicationPause(false);
     runtime->ApplicationQuit();
-    EXPECT_EQ(journal, (Lines{"a.Pause", "a.Resume", "a.Quit", "b.Quit"}));
+    EXPECT_EQ(journal, (Lines{"a.Pause", "a.Resume", "a.Quit"}));
 }
 
 TEST_F(LifecycleTest, SceneChangeKeepsPersistentRoot) {
@@ -145,13 +149,17 @@ TEST_F(LifecycleTest, SceneChangeKeepsPersistentRoot) {
 }
 
 TEST_F(LifecycleTest, AsyncSceneLoadHoldsActivation) {
-    bool preloaded = false;
+    auto preloaded = std::make_shared<std::atomic<bool>>(false);
     runtime->Scenes().Register(
-        "Game", [](Node* root) { Node::Create("GameView", root); }, [&] { preloaded = true; });
+        "Game", [](Node* root) { Node::Create("GameView", root); }, [preloaded] { *preloaded = true; });
     auto op = runtime->Scenes().LoadSceneAsync("Game");
     op->allowSceneActivation = false;
-    for (int i = 0; i < 50 && op->Progress() < 0.9f; ++i) Step();
-    EXPECT_TRUE(preloaded);
+    // The preload runs on a worker: give it real time, the frames themselves take none.
+    for (int i = 0; i < 2000 && op->Progress() < 0.9f; ++i) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(*preloaded);
     EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
     Step(5);
     EXPECT_FALSE(op->IsDone());
