@@ -132,6 +132,7 @@ void Runtime::Tick(float dt) {
     Runtime* saved = currentRuntime;
     currentRuntime = this;
     time.Advance(dt);
+    routines->BeginFrame();
     input.BeginFrame();
     events->Process(input, camera);
     scenes->Step();
