@@ -1,0 +1,51 @@
+// How long one board generation run and one availability check take. The level-start search makes
+// a run per frame and the checker runs after every found word, so both must stay far below a frame.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "core/localization/CultureInfo.h"
+#include "core/models/Word.h"
+#include "engine/core/Random.h"
+#include "game/board/availability/StraightRunFinder.h"
+#include "game/board/generation/GameBoardGenerationCore.h"
+
+namespace {
+
+std::vector<Core::Models::Word> LongWords() {
+    return Core::Models::Word::FromLevelWords(
+        {"bilgisayar", "klavyeler", "ekranlar", "hoparlör", "yazıcılar", "tarayıcı", "modemler", "kablolar"},
+        Core::Localization::CultureInfo::Turkish());
+}
+
+void BM_GenerationRunEightLongWords(benchmark::State& state) {
+    const auto words = LongWords();
+    GameSystem::UI::Board::GameBoardGenerationCore core;
+    core.SetBoxSizeLimit(150);
+    Engine::Random::Instance().Seed(1);
+    for (auto _ : state) {
+        core.MakeRun(words, -1);
+        benchmark::DoNotOptimize(core.GetItemSize({900, 1200}));
+    }
+}
+BENCHMARK(BM_GenerationRunEightLongWords);
+
+void BM_StraightRunFinderFullBoard(benchmark::State& state) {
+    const auto words = LongWords();
+    GameSystem::UI::Board::GameBoardGenerationCore core;
+    Engine::Random::Instance().Seed(2);
+    core.MakeRun(words, -1);
+    const auto cells = core.Board().OccupiedCells();
+    for (auto _ : state) {
+        auto result = GameSystem::UI::Board::StraightRunFinder::Find(words, cells);
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["cells"] = static_cast<double>(cells.size());
+}
+BENCHMARK(BM_StraightRunFinderFullBoard);
+
+}  // namespace
+
+BENCHMARK_MAIN();
