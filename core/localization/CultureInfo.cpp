@@ -46,7 +46,7 @@ template <typename Map>
 std::string MapText(std::string_view text, Map map) {
   std::string out;
   out.reserve(text.size());
-  for (const char32_t c : Engine::Text::Decode(text)) Engine::Text::AppendCodePoint(out, map(c));
+  for (const char32_t c : Engine::Utf8::Decode(text)) Engine::Utf8::AppendCodePoint(out, map(c));
   return out;
 }
 

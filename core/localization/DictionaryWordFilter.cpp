@@ -12,7 +12,7 @@ namespace Core::Localization {
 namespace {
 
 bool IsInAlphabet(char32_t c) {
-  static const std::u32string letters = Engine::Text::Decode(DictionaryWordFilter::Alphabet);
+  static const std::u32string letters = Engine::Utf8::Decode(DictionaryWordFilter::Alphabet);
   return letters.find(c) != std::u32string::npos;
 }
 
@@ -69,10 +69,10 @@ DictionaryWordFilter::DictionaryWordFilter(Enums::GameLanguage language)
     : culture(CultureInfo::ForLanguage(language)) {}
 
 DictionaryWordResult DictionaryWordFilter::Filter(std::string_view entry) const {
-  if (!Engine::Text::IsValid(entry)) return {DictionaryWordVerdict::InvalidUtf8, {}};
+  if (!Engine::Utf8::IsValid(entry)) return {DictionaryWordVerdict::InvalidUtf8, {}};
   if (culture.ToLower(entry) != entry) return {DictionaryWordVerdict::HasCapital, {}};
 
-  std::u32string letters = Engine::Text::Decode(entry);
+  std::u32string letters = Engine::Utf8::Decode(entry);
   for (char32_t& c : letters) {
     c = FoldCircumflex(c);
     if (IsInAlphabet(c)) continue;
@@ -81,7 +81,7 @@ DictionaryWordResult DictionaryWordFilter::Filter(std::string_view entry) const 
     return {DictionaryWordVerdict::ForeignLetter, {}};
   }
   if (letters.size() < MinLetters) return {DictionaryWordVerdict::TooShort, {}};
-  std::string word = Engine::Text::Encode(letters);
+  std::string word = Engine::Utf8::Encode(letters);
   if (!culture.IsTurkish() && IsEnglishAbbreviation(word)) return {DictionaryWordVerdict::Abbreviation, {}};
   return {DictionaryWordVerdict::Accepted, std::move(word)};
 }

@@ -5,7 +5,7 @@
 namespace Core::Models {
 
 Word::Word(int idIn, std::string_view text, const Localization::CultureInfo& culture)
-    : id(idIn), word(culture.ToUpper(text)), reversedWord(Engine::Text::Reverse(word)) {}
+    : id(idIn), word(culture.ToUpper(text)), reversedWord(Engine::Utf8::Reverse(word)) {}
 
 std::vector<Word> Word::FromLevelWords(const std::vector<std::string>& words,
                                        const Localization::CultureInfo& culture) {
@@ -15,9 +15,9 @@ std::vector<Word> Word::FromLevelWords(const std::vector<std::string>& words,
     return result;
 }
 
-std::vector<std::string> Word::Letters() const { return Engine::Text::SplitCharacters(word); }
+std::vector<std::string> Word::Letters() const { return Engine::Utf8::SplitCharacters(word); }
 
-int Word::Length() const { return static_cast<int>(Engine::Text::CodePointCount(word)); }
+int Word::Length() const { return static_cast<int>(Engine::Utf8::CodePointCount(word)); }
 
 std::string Word::ToString() const {
     return "W:" + std::to_string(id) + "  " + word + " - solved:" + (isSolved ? "True" : "False");

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace Engine::Text {
+namespace Engine::Utf8 {
 
 namespace {
 
@@ -133,4 +133,4 @@ std::vector<std::string> SplitCharacters(std::string_view utf8) {
   return out;
 }
 
-}  // namespace Engine::Text
+}  // namespace Engine::Utf8

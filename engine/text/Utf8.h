@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Engine::Text {
+namespace Engine::Utf8 {
 
 // Words travel through the game as UTF-8 std::string; anything that needs "characters" (letter
 // boxes, reversed words, letter counts) goes through these helpers so that ğ or ş is one letter,
@@ -41,4 +41,4 @@ std::string Reverse(std::string_view utf8);
 // One string per code point, in order ("kış" -> {"k", "ı", "ş"}).
 std::vector<std::string> SplitCharacters(std::string_view utf8);
 
-}  // namespace Engine::Text
+}  // namespace Engine::Utf8

@@ -86,8 +86,8 @@ StraightRunResult StraightRunFinder::Find(const std::vector<Word>& words, const 
     for (const Word& word : words) {
         // A word with no letters cannot be swiped at all.
         if (word.isSolved || word.word.empty()) continue;
-        candidates.push_back({&word, Engine::Text::SplitCharacters(word.word),
-                              Engine::Text::SplitCharacters(word.reversedWord)});
+        candidates.push_back({&word, Engine::Utf8::SplitCharacters(word.word),
+                              Engine::Utf8::SplitCharacters(word.reversedWord)});
     }
 
     for (const StraightRun& run : result.runs) {

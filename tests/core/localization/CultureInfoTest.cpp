@@ -129,7 +129,7 @@ TEST(CultureInfoTest, EveryMappedLatinLetterRoundTrips) {
 TEST(CultureInfoTest, IllFormedBytesComeOutAsReplacement) {
   EXPECT_EQ(CultureInfo::Turkish().ToUpper("ki\xFFş"), "Kİ\uFFFDŞ");
   EXPECT_EQ(CultureInfo::English().ToLower("A\xC3"), "a\uFFFD");
-  EXPECT_TRUE(Engine::Text::IsValid(CultureInfo::Turkish().ToLower("\xED\xA0\x80I")));
+  EXPECT_TRUE(Engine::Utf8::IsValid(CultureInfo::Turkish().ToLower("\xED\xA0\x80I")));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace Engine::Text;
+using namespace Engine::Utf8;
 
 constexpr char32_t R = ReplacementCharacter;
 

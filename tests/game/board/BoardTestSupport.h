@@ -27,7 +27,7 @@ inline std::vector<Core::Models::Letter> CellsFromPicture(const std::vector<std:
     std::vector<Core::Models::Letter> cells;
     const int height = static_cast<int>(picture.size());
     for (int line = 0; line < height; ++line) {
-        const std::vector<std::string> characters = Engine::Text::SplitCharacters(picture[line]);
+        const std::vector<std::string> characters = Engine::Utf8::SplitCharacters(picture[line]);
         for (int column = 0; column < static_cast<int>(characters.size()); ++column) {
             if (characters[column] == ".") continue;
             Core::Models::Letter cell(characters[column], -1, -1);
