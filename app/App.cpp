@@ -63,7 +63,8 @@ int Run(const CommandLine& options) {
         std::fprintf(stderr, "vokarin: the assets folder \"%s\" does not exist\n", options.assetsDir->c_str());
         return 2;
     }
-    Engine::Resources resources(assetRoot);
+    Engine::Resources& resources = Engine::Resources::Instance();
+    resources.SetRoot(assetRoot);
 
     std::filesystem::path dataFolder = Engine::DataFolder::Resolve(options.dataDir.value_or(""));
     std::string folderError;

@@ -1,10 +1,18 @@
 #include "app/GameWiring.h"
 
 #include <cstdio>
+#include <optional>
 
+#include "app/AutoplayBot.h"
+#include "app/ScriptRunner.h"
+#include "core/abtesting/RemoteConfigHandler.h"
+#include "core/data/DataManager.h"
+#include "core/localization/LanguageChanger.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "engine/storage/AtomicFile.h"
 #include "ui/GameScenes.h"
 
 namespace App {
@@ -12,29 +20,80 @@ namespace App {
 struct GameSession::Impl {
     Engine::Runtime& runtime;
     GameSettings settings;
+    std::optional<AutoplayBot> bot;
+    std::optional<ScriptRunner> script;
     int exitStatus = 0;
     bool finished = false;
 };
 
 GameSession::GameSession(Engine::Runtime& runtime, const GameSettings& settings)
-    : impl(std::make_unique<Impl>(Impl{runtime, settings})) {}
+    : impl(std::make_unique<Impl>(Impl{runtime, settings, std::nullopt, std::nullopt})) {}
 
 GameSession::~GameSession() = default;
 
-bool GameSession::Start(std::string* /*error*/) {
+bool GameSession::Start(std::string* error) {
+    const CommandLine& o = impl->settings.options;
+    Core::AbTesting::RemoteConfigHandler::SetDataFolder(impl->settings.dataFolder);
+    if (o.remoteConfig) Core::AbTesting::RemoteConfigHandler::SetRemoteConfigUrl(*o.remoteConfig);
+    if (o.script) {
+        std::string readError;
+        auto text = Engine::AtomicFile::ReadAll(*o.script, &readError);
+        if (!text) {
+            *error = "cannot read the script \"" + *o.script + "\": " + readError;
+            impl->exitStatus = 2;
+            return false;
+        }
+        ScriptParseResult parsed = ParseScript(*text);
+        if (!parsed.error.empty()) {
+            *error = "script " + *o.script + ": " + parsed.error;
+            impl->exitStatus = 2;
+            return false;
+        }
+        impl->script.emplace(impl->runtime, std::move(parsed.steps));
+    }
+    if (o.autoplay) impl->bot.emplace(impl->runtime, *o.autoplay);
     RegisterGameScenes(impl->runtime);
+    if (o.language) Core::Localization::LanguageChanger::ApplyCommandLineLanguage(*o.language);
     impl->runtime.Scenes().LoadSceneNow("Splash");
     return true;
 }
 
-bool GameSession::DrivesItself() const { return impl->settings.options.autoplay || impl->settings.options.script; }
+bool GameSession::DrivesItself() const { return impl->bot.has_value() || impl->script.has_value(); }
 bool GameSession::Finished() const { return impl->finished; }
 int GameSession::ExitStatus() const { return impl->exitStatus; }
-void GameSession::BeforeFrame() {}
-void GameSession::AfterFrame(Engine::SdlPlatform&) {}
 
-int DumpState(Engine::Runtime&, const GameSettings&) {
-    std::printf("{}\n");
+void GameSession::BeforeFrame() {
+    if (impl->bot) {
+        impl->bot->Step();
+        if (impl->bot->Finished()) {
+            impl->finished = true;
+            impl->exitStatus = impl->bot->Succeeded() ? 0 : 1;
+        }
+    }
+    if (impl->script && !impl->finished) {
+        impl->script->BeforeFrame();
+        if (impl->script->Finished() && !impl->bot) {
+            impl->finished = true;
+            impl->exitStatus = impl->script->ExitStatus();
+        }
+    }
+}
+
+void GameSession::AfterFrame(Engine::SdlPlatform& platform) {
+    if (impl->script) {
+        impl->script->AfterFrame(platform);
+        if (impl->script->Finished() && !impl->bot) {
+            impl->finished = true;
+            impl->exitStatus = impl->script->ExitStatus();
+        }
+    }
+}
+
+int DumpState(Engine::Runtime& runtime, const GameSettings&) {
+    // The data manager loads the record as it is created; nothing else of the game is needed.
+    Engine::Node* node = Engine::Node::Create("DataManager", runtime.SceneRoot());
+    auto* data = node->AddComponent<Core::Data::DataManager>();
+    std::printf("%s\n", data->DumpState().c_str());
     return 0;
 }
 

@@ -1,35 +1,49 @@
 #include "ui/GameScenes.h"
 
+#include "core/abtesting/RemoteConfigHandler.h"
+#include "core/data/DataManager.h"
+#include "core/localization/LanguageManager.h"
 #include "core/logic/GameEventPublisher.h"
-#include "engine/scene/Image.h"
+#include "core/logic/GameManager.h"
+#include "core/logic/LevelDataHolder.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneManager.h"
+#include "ui/CanvasManager.h"
+#include "ui/GameBoardSetup.h"
 #include "ui/SplashCanvasUI.h"
 
 using namespace Engine;
 
 namespace {
 
-// Service objects live in the first scene and survive every later change of scene; a copy
-// made by loading the scene again destroys itself.
+// Service objects live in the first scene and survive every later change of scene; the copies
+// made when a scene is built again destroy themselves at once.
 void CreateServices(Node* sceneRoot) {
     Node* services = Node::Create("Services", sceneRoot);
     services->AddComponent<Core::Logic::GameEventPublisher>();
+    Node* config = Node::Create("RemoteConfig", sceneRoot);
+    config->AddComponent<Core::AbTesting::RemoteConfigHandler>();
+    Node* language = Node::Create("LanguageManager", sceneRoot);
+    language->AddComponent<Core::Localization::LanguageManager>();
+    Node* data = Node::Create("DataManager", sceneRoot);
+    data->AddComponent<Core::Data::DataManager>();
+    Node* game = Node::Create("GameManager", sceneRoot);
+    game->AddComponent<Core::Logic::GameManager>();
+    Node* stats = Node::Create("LevelDataHolder", sceneRoot);
+    stats->AddComponent<Core::Logic::LevelDataHolder>();
 }
 
 void BuildSplash(Node* root) {
     CreateServices(root);
-    SplashCanvasUI::Create(root);
+    SplashCanvasUI* splash = SplashCanvasUI::Create(root);
+    splash->remoteConfigReady = [] { return Core::AbTesting::RemoteConfigHandler::IsStartupSettled(); };
 }
 
 void BuildGame(Node* root) {
     CreateServices(root);
-    Node* canvas = Node::Create("GameCanvas", root);
-    canvas->Stretch();
-    Node* bg = Node::Create("Background", canvas);
-    bg->Stretch();
-    bg->AddComponent<Image>("Sprites/Backgrounds/Splash");
+    Core::Ui::CanvasManager* screens = Core::Ui::CanvasManager::Create(root);
+    GameBoardSetup::Create(screens);
 }
 
 }  // namespace

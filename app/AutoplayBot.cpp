@@ -1,0 +1,113 @@
+#include "app/AutoplayBot.h"
+
+#include <cstdio>
+
+#include "app/BoardProbe.h"
+#include "core/logic/GameManager.h"
+#include "core/logic/LevelDataHolder.h"
+#include "engine/scene/Runtime.h"
+
+namespace App {
+
+using Core::Enums::GameState;
+
+AutoplayBot::AutoplayBot(Engine::Runtime& rt, int levels) : runtime(rt), levelsWanted(levels) {}
+
+Engine::Vec2 AutoplayBot::ToScreen(Engine::Vec2 world) const { return runtime.GetCamera().WorldToScreen(world); }
+
+void AutoplayBot::Step() {
+    if (finished) return;
+    float dt = Engine::Time::kFixedStep;
+    auto* gm = Core::Logic::GameManager::Instance();
+    if (!gm) return;
+    if (gm->gameState == GameState::Playing || gm->gameState == GameState::Animating) levelTime += dt;
+    if (levelTime > kLevelTimeLimit) {
+        failure = "level " + std::to_string(lastLevelId) + " was not finished in time";
+        std::printf("autoplay: %s\n", failure.c_str());
+        finished = true;
+        return;
+    }
+    if (gm->gameState == GameState::End) {
+        if (!levelOver) LevelEnded();
+        return;
+    }
+    if (gm->gameState == GameState::Playing && levelOver) levelOver = false;
+    if (gm->currentLevel && gm->currentLevel->levelId != lastLevelId && gm->gameState == GameState::Playing) {
+        lastLevelId = gm->currentLevel->levelId;
+        levelWords = 0;
+        levelTime = 0;
+        idleTime = 0;
+    }
+
+    switch (phase) {
+        case Phase::WaitForPlay: {
+            if (gm->gameState != GameState::Playing) {
+                idleTime = 0;
+                return;
+            }
+            // Let the opening animation build the board before the first swipe.
+            idleTime += dt;
+            if (idleTime < 1.2f) return;
+            auto paths = BoardProbe::SwipeableWordPaths();
+            if (paths.empty()) return;  // a shuffle is on its way
+            StartSwipe(paths.front());
+            return;
+        }
+        case Phase::Swiping: {
+            Engine::Input& input = runtime.GetInput();
+            int total = static_cast<int>(path.size() - 1) * kFramesPerCell;
+            ++swipeFrame;
+            if (swipeFrame <= total) {
+                int seg = (swipeFrame - 1) / kFramesPerCell;
+                float t = static_cast<float>((swipeFrame - 1) % kFramesPerCell + 1) / kFramesPerCell;
+                input.QueuePointerMove(ToScreen(Engine::Vec2::Lerp(path[seg], path[seg + 1], t)));
+            } else {
+                input.QueuePointerUp(ToScreen(path.back()));
+                phase = Phase::WaitForBoard;
+                idleTime = 0;
+                ++levelWords;
+                ++totalWords;
+            }
+            return;
+        }
+        case Phase::WaitForBoard: {
+            idleTime += dt;
+            // The found word's cells leave and the rest settle; wait for the board to be playable again.
+            if (gm->gameState == GameState::Playing && idleTime > 0.8f) {
+                phase = Phase::WaitForPlay;
+                idleTime = 1.2f;
+            }
+            return;
+        }
+    }
+}
+
+void AutoplayBot::StartSwipe(const std::vector<Engine::Vec2>& wordPath) {
+    path = wordPath;
+    swipeFrame = 0;
+    runtime.GetInput().QueuePointerDown(ToScreen(path.front()));
+    phase = path.size() > 1 ? Phase::Swiping : Phase::WaitForBoard;
+}
+
+void AutoplayBot::LevelEnded() {
+    levelOver = true;
+    phase = Phase::WaitForPlay;
+    idleTime = 0;
+    auto* stats = Core::Logic::LevelDataHolder::Instance();
+    int shuffles = stats ? stats->GetAutoShuffleCount() : 0;
+    int errors = stats ? stats->GetWrongAttemptCount() : 0;
+    totalShuffles += shuffles;
+    totalErrors += errors;
+    ++levelsDone;
+    std::printf("autoplay: level %d finished: %d words, %d shuffles, %d errors, %.1f s\n", lastLevelId, levelWords,
+                shuffles, errors, levelTime);
+    levelTime = 0;
+    if (levelsDone >= levelsWanted) {
+        std::printf("autoplay: %d levels, %d words, %d shuffles, %d errors\n", levelsDone, totalWords, totalShuffles,
+                    totalErrors);
+        std::fflush(stdout);
+        finished = true;
+    }
+}
+
+}  // namespace App

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+class Runtime;
+}
+
+namespace App {
+
+// Plays levels through the real pointer path: presses on the first cell of a word that can be
+// swiped, moves over its cells across several frames, releases, and goes on until the given
+// number of levels is finished.
+class AutoplayBot {
+public:
+    AutoplayBot(Engine::Runtime& runtime, int levels);
+
+    // Called before every frame.
+    void Step();
+    bool Finished() const { return finished; }
+    bool Succeeded() const { return finished && failure.empty() && levelsDone == levelsWanted; }
+    const std::string& Failure() const { return failure; }
+
+    static constexpr int kFramesPerCell = 3;
+    static constexpr float kLevelTimeLimit = 240.0f;  // game seconds
+
+private:
+    enum class Phase { WaitForPlay, Swiping, WaitForBoard };
+    void StartSwipe(const std::vector<Engine::Vec2>& path);
+    void LevelEnded();
+    Engine::Vec2 ToScreen(Engine::Vec2 world) const;
+
+    Engine::Runtime& runtime;
+    int levelsWanted;
+    int levelsDone = 0;
+    int totalWords = 0;
+    int totalShuffles = 0;
+    int totalErrors = 0;
+    int levelWords = 0;
+    Phase phase = Phase::WaitForPlay;
+    std::vector<Engine::Vec2> path;
+    int swipeFrame = 0;
+    float idleTime = 0.0f;
+    float levelTime = 0.0f;
+    int lastCellCount = -1;
+    int lastLevelId = -1;
+    bool levelOver = false;
+    bool finished = false;
+    std::string failure;
+};
+
+}  // namespace App

@@ -1,0 +1,205 @@
+#include "app/ScriptRunner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "app/BoardProbe.h"
+#include "core/data/DataManager.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Runtime.h"
+#include "engine/sdl/SdlPlatform.h"
+#include "engine/storage/AtomicFile.h"
+
+namespace App {
+
+namespace {
+
+bool ReadFloat(std::istringstream& in, float& out) {
+    std::string word;
+    if (!(in >> word)) return false;
+    char* end = nullptr;
+    out = std::strtof(word.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+bool ReadInt(std::istringstream& in, int& out) {
+    std::string word;
+    if (!(in >> word)) return false;
+    char* end = nullptr;
+    long v = std::strtol(word.c_str(), &end, 10);
+    if (!end || *end != '\0' || v < -1000000 || v > 1000000) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool AtEnd(std::istringstream& in) {
+    std::string rest;
+    return !(in >> rest);
+}
+
+}  // namespace
+
+ScriptParseResult ParseScript(const std::string& text) {
+    ScriptParseResult result;
+    std::istringstream lines(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(lines, raw)) {
+        ++lineNo;
+        if (size_t hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream in(raw);
+        std::string verb;
+        if (!(in >> verb)) continue;
+        ScriptStep step;
+        step.line = lineNo;
+        bool ok = true;
+        if (verb == "wait") {
+            step.kind = ScriptStep::Kind::Wait;
+            ok = ReadFloat(in, step.seconds) && step.seconds >= 0;
+        } else if (verb == "frames") {
+            step.kind = ScriptStep::Kind::Frames;
+            ok = ReadInt(in, step.frames) && step.frames >= 0;
+        } else if (verb == "press" || verb == "move") {
+            step.kind = verb == "press" ? ScriptStep::Kind::Press : ScriptStep::Kind::Move;
+            ok = ReadFloat(in, step.point.x) && ReadFloat(in, step.point.y);
+        } else if (verb == "release") {
+            step.kind = ScriptStep::Kind::Release;
+        } else if (verb == "drag") {
+            step.kind = ScriptStep::Kind::Drag;
+            ok = ReadInt(in, step.fromRow) && ReadInt(in, step.fromColumn) && ReadInt(in, step.toRow) &&
+                 ReadInt(in, step.toColumn);
+            step.seconds = 0.3f;
+            std::string extra;
+            if (ok && (in >> extra)) {
+                char* endp = nullptr;
+                step.seconds = std::strtof(extra.c_str(), &endp);
+                ok = endp && *endp == '\0' && std::isfinite(step.seconds) && step.seconds >= 0;
+            }
+        } else if (verb == "tap") {
+            step.kind = ScriptStep::Kind::Tap;
+            ok = static_cast<bool>(in >> step.text);
+        } else if (verb == "key") {
+            std::string key;
+            ok = (in >> key) && key == "back";
+            step.kind = ScriptStep::Kind::KeyBack;
+        } else if (verb == "dump" || verb == "screenshot") {
+            step.kind = verb == "dump" ? ScriptStep::Kind::Dump : ScriptStep::Kind::Screenshot;
+            ok = static_cast<bool>(in >> step.text);
+        } else {
+            result.error = "line " + std::to_string(lineNo) + ": unknown step \"" + verb + "\"";
+            return result;
+        }
+        if (ok && !AtEnd(in)) ok = false;
+        if (!ok) {
+            result.error = "line " + std::to_string(lineNo) + ": bad arguments for \"" + verb + "\"";
+            return result;
+        }
+        result.steps.push_back(step);
+    }
+    return result;
+}
+
+ScriptRunner::ScriptRunner(Engine::Runtime& rt, std::vector<ScriptStep> s) : runtime(rt), steps(std::move(s)) {}
+
+Engine::Vec2 ScriptRunner::ToScreen(Engine::Vec2 world) const { return runtime.GetCamera().WorldToScreen(world); }
+
+void ScriptRunner::BeforeFrame() {
+    while (!finished && index < steps.size()) {
+        if (!RunStep(steps[index])) return;
+        ++index;
+        waited = 0;
+        framesLeft = -1;
+        dragFrame = -1;
+    }
+    if (index >= steps.size() && !pendingScreenshot) finished = true;
+}
+
+bool ScriptRunner::RunStep(const ScriptStep& step) {
+    Engine::Input& input = runtime.GetInput();
+    switch (step.kind) {
+        case ScriptStep::Kind::Wait:
+            if (waited >= step.seconds - 1e-4f) return true;
+            waited += Engine::Time::kFixedStep;
+            return false;
+        case ScriptStep::Kind::Frames:
+            if (framesLeft < 0) framesLeft = step.frames;
+            if (framesLeft == 0) return true;
+            --framesLeft;
+            return false;
+        case ScriptStep::Kind::Press:
+            input.QueuePointerDown(ToScreen(step.point));
+            return true;
+        case ScriptStep::Kind::Move:
+            input.QueuePointerMove(ToScreen(step.point));
+            return true;
+        case ScriptStep::Kind::Release:
+            input.QueuePointerUp(input.PointerScreen());
+            return true;
+        case ScriptStep::Kind::Drag: {
+            if (dragFrame < 0) {
+                auto from = BoardProbe::CellWorldCenter(step.fromRow, step.fromColumn);
+                auto to = BoardProbe::CellWorldCenter(step.toRow, step.toColumn);
+                if (!from || !to) {
+                    std::fprintf(stderr, "script: line %d: no cell at the given row and column\n", step.line);
+                    finished = true;
+                    exitStatus = 2;
+                    return false;
+                }
+                dragFrom = *from;
+                dragTo = *to;
+                dragFrames = std::max(1, static_cast<int>(std::lround(step.seconds / Engine::Time::kFixedStep)));
+                input.QueuePointerDown(ToScreen(dragFrom));
+                dragFrame = 0;
+                return false;
+            }
+            ++dragFrame;
+            float t = static_cast<float>(dragFrame) / static_cast<float>(dragFrames);
+            if (t > 1) t = 1;
+            input.QueuePointerMove(ToScreen(Engine::Vec2::Lerp(dragFrom, dragTo, t)));
+            if (dragFrame < dragFrames) return false;
+            input.QueuePointerUp(ToScreen(dragTo));
+            return true;
+        }
+        case ScriptStep::Kind::Tap: {
+            Engine::Node* node = runtime.Root()->FindDeep(step.text);
+            auto* button = node ? node->GetComponent<Engine::Button>() : nullptr;
+            if (!button || !button->Click()) {
+                std::fprintf(stderr, "script: line %d: no button \"%s\" to tap\n", step.line, step.text.c_str());
+                finished = true;
+                exitStatus = 2;
+                return false;
+            }
+            return true;
+        }
+        case ScriptStep::Kind::KeyBack:
+            input.QueueKey(Engine::Key::Back);
+            return true;
+        case ScriptStep::Kind::Dump: {
+            auto* data = Core::Data::DataManager::Instance();
+            std::string state = data ? data->DumpState() : std::string("{}");
+            std::string error;
+            if (!Engine::AtomicFile::Write(step.text, state + "\n", &error))
+                std::fprintf(stderr, "script: line %d: cannot write \"%s\": %s\n", step.line, step.text.c_str(),
+                             error.c_str());
+            return true;
+        }
+        case ScriptStep::Kind::Screenshot:
+            // Taken after the next frame is drawn.
+            if (pendingScreenshot) return false;
+            pendingScreenshot = step.text;
+            return true;
+    }
+    return true;
+}
+
+void ScriptRunner::AfterFrame(Engine::SdlPlatform& platform) {
+    if (!pendingScreenshot) return;
+    if (!platform.SaveScreenshot(*pendingScreenshot))
+        std::fprintf(stderr, "script: cannot write the screenshot \"%s\"\n", pendingScreenshot->c_str());
+    pendingScreenshot.reset();
+    if (index >= steps.size()) finished = true;
+}
+
+}  // namespace App

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+class Runtime;
+class SdlPlatform;
+}  // namespace Engine
+
+namespace App {
+
+// One line of a replay script.
+struct ScriptStep {
+    enum class Kind { Wait, Frames, Press, Move, Release, Drag, Tap, KeyBack, Dump, Screenshot };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    float seconds = 0.0f;
+    int frames = 0;
+    Engine::Vec2 point;
+    int fromRow = 0, fromColumn = 0, toRow = 0, toColumn = 0;
+    std::string text;  // node name or file
+};
+
+struct ScriptParseResult {
+    std::vector<ScriptStep> steps;
+    std::string error;  // "line N: ..." when a line is bad
+};
+
+ScriptParseResult ParseScript(const std::string& text);
+
+// Replays pointer and key steps, one step at a time across frames.
+class ScriptRunner {
+public:
+    ScriptRunner(Engine::Runtime& runtime, std::vector<ScriptStep> steps);
+
+    void BeforeFrame();
+    void AfterFrame(Engine::SdlPlatform& platform);
+    bool Finished() const { return finished; }
+    int ExitStatus() const { return exitStatus; }
+
+private:
+    bool RunStep(const ScriptStep& step);  // true when the step is done
+    Engine::Vec2 ToScreen(Engine::Vec2 world) const;
+
+    Engine::Runtime& runtime;
+    std::vector<ScriptStep> steps;
+    size_t index = 0;
+    float waited = 0.0f;
+    int framesLeft = -1;
+    int dragFrame = -1;
+    Engine::Vec2 dragFrom, dragTo;
+    int dragFrames = 0;
+    std::optional<std::string> pendingScreenshot;
+    bool finished = false;
+    int exitStatus = 0;
+};
+
+}  // namespace App
