@@ -123,7 +123,7 @@ int Run(const CommandLine& options) {
         GameSession session(runtime, settings);
         if (!session.Start(&error)) {
             std::fprintf(stderr, "vokarin: %s\n", error.c_str());
-            return 1;
+            return session.ExitStatus() != 0 ? session.ExitStatus() : 1;
         }
 
         int frameLimit = options.frames.value_or(-1);

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the game executable with a shell command line and collects stdout and stderr.
+RunResult RunGame(const std::string& args) {
+    std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + VK_VOKARIN_EXE + " " + args +
+                      " 2>&1";
+    RunResult r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf{};
+    size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.output.append(buf.data(), n);
+    int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+class ExecutableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("vk-exe-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(ExecutableTest, BadFlagsExitTwoWithOneLine) {
+    for (const char* args : {"--bogus", "--frames x", "--window 5", "--lang fr"}) {
+        RunResult r = RunGame(args);
+        EXPECT_EQ(r.status, 2) << args;
+        ASSERT_FALSE(r.output.empty());
+        EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;
+    }
+}
+
+TEST_F(ExecutableTest, HelpAndVersion) {
+    RunResult help = RunGame("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("--screenshot"), std::string::npos);
+    RunResult version = RunGame("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output.rfind("vokarin ", 0), 0u);
+}
+
+TEST_F(ExecutableTest, HeadlessScreenshotNeedsNoDisplay) {
+    fs::path png = dir / "out.png";
+    RunResult r = RunGame("--headless --frames 10 --screenshot " + png.string() + " --data-dir " + (dir / "d").string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    ASSERT_TRUE(fs::exists(png));
+    std::ifstream in(png, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+TEST_F(ExecutableTest, ScriptErrorsStopWithLineNumberAndStatusTwo) {
+    fs::path script = dir / "bad.txt";
+    std::ofstream(script) << "wait 0.1\nfly 1 2\n";
+    RunResult r = RunGame("--headless --script " + script.string() + " --data-dir " + (dir / "d").string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("line 2"), std::string::npos) << r.output;
+}
+
+}  // namespace
