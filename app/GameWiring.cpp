@@ -53,6 +53,9 @@ bool GameSession::Start(std::string* error) {
     }
     if (o.autoplay) impl->bot.emplace(impl->runtime, *o.autoplay);
     RegisterGameScenes(impl->runtime);
+    Core::Localization::LanguageChanger::SetLevelListReloader([] {
+        if (auto* data = Core::Data::DataManager::Instance()) data->LoadLevels();
+    });
     if (o.language) Core::Localization::LanguageChanger::ApplyCommandLineLanguage(*o.language);
     impl->runtime.Scenes().LoadSceneNow("Splash");
     return true;

@@ -6,9 +6,8 @@
 #include <atomic>
 #include <cctype>
 #include <mutex>
-#include <utility>
-
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #ifndef VOKARIN_VERSION
 #define VOKARIN_VERSION "0.0.0"
@@ -129,8 +128,7 @@ RemoteConfigFetchResult Transfer(const std::string& url, const RemoteConfigFetch
     if (code == CURLE_OPERATION_TIMEDOUT)
         return Failure(Status::TimedOut, "no answer within " + std::to_string(timeLimitMs) + " ms");
     if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
-        return Failure(Status::Failed,
-                       "response larger than " + std::to_string(options.maxResponseBytes) + " bytes");
+        return Failure(Status::Failed, "response larger than " + std::to_string(options.maxResponseBytes) + " bytes");
     if (code != CURLE_OK) {
         std::string why = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
         return Failure(Status::Failed, why);
@@ -156,7 +154,9 @@ RemoteConfigFetchResult Transfer(const std::string& url, const RemoteConfigFetch
 
 }  // namespace
 
-RemoteConfigFetcher::~RemoteConfigFetcher() { Abandon(); }
+RemoteConfigFetcher::~RemoteConfigFetcher() {
+    Abandon();
+}
 
 void RemoteConfigFetcher::Abandon() {
     if (shared) shared->abandoned = true;
@@ -212,8 +212,7 @@ std::optional<RemoteConfigFetchResult> RemoteConfigFetcher::Poll() {
     if (Clock::now() >= deadline) {
         delivered = true;
         shared->abandoned = true;
-        return Failure(Status::TimedOut,
-                       "no answer within " + std::to_string(options.timeLimit.count()) + " ms");
+        return Failure(Status::TimedOut, "no answer within " + std::to_string(options.timeLimit.count()) + " ms");
     }
     return std::nullopt;
 }
