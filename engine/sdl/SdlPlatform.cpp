@@ -1,0 +1,300 @@
+#include "engine/sdl/SdlPlatform.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/FontMetrics.h"
+#include "engine/scene/Runtime.h"
+#include "engine/sdl/SdlContext.h"
+#include "engine/sdl/SdlFontMetrics.h"
+#include "engine/sdl/SdlFonts.h"
+
+namespace Engine {
+
+// ---- context ----
+
+SdlContext::~SdlContext() {
+    if (fonts) fonts->CloseAll();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (surface) SDL_FreeSurface(surface);
+}
+
+Vec2 SdlContext::WindowSize() const {
+    if (window) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+    if (surface) return {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    return {};
+}
+
+Vec2 SdlContext::OutputSize() const {
+    int w = 0, h = 0;
+    if (renderer && SDL_GetRendererOutputSize(renderer, &w, &h) == 0)
+        return {static_cast<float>(w), static_cast<float>(h)};
+    return WindowSize();
+}
+
+// ---- platform ----
+
+SdlPlatform::SdlPlatform() : slot(std::make_shared<SdlContextSlot>()) {}
+SdlPlatform::~SdlPlatform() { Close(); }
+
+bool SdlPlatform::IsOpen() const { return context != nullptr; }
+bool SdlPlatform::IsHeadless() const { return context && context->headless; }
+
+bool SdlPlatform::Open(const PlatformOptions& options, std::string* error) {
+    Close();
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what + ": " + SDL_GetError();
+        Close();
+        return false;
+    };
+    if (options.width <= 0 || options.height <= 0) {
+        if (error) *error = "window size must be positive";
+        return false;
+    }
+
+    // Linear filtering for every texture: sprites drawn a little smaller than their raster stay smooth.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    auto ctx = std::make_shared<SdlContext>();
+    ctx->headless = options.headless;
+
+    if (options.headless) {
+        // No video subsystem: this must work on a machine without any display.
+        ctx->surface = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!ctx->surface) return fail("cannot create the offscreen surface");
+        ctx->renderer = SDL_CreateSoftwareRenderer(ctx->surface);
+        if (!ctx->renderer) return fail("cannot create the software renderer");
+    } else {
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
+        videoInitialised = true;
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        ctx->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, flags);
+        if (!ctx->window) return fail("cannot open the window");
+        SDL_SetWindowMinimumSize(ctx->window, 180, 320);
+        Uint32 renderFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+        if (options.vsync) renderFlags |= SDL_RENDERER_PRESENTVSYNC;
+        ctx->renderer = SDL_CreateRenderer(ctx->window, -1, renderFlags);
+        if (!ctx->renderer) {
+            Log::Warn(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+            ctx->renderer = SDL_CreateRenderer(ctx->window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!ctx->renderer) return fail("cannot create a renderer");
+    }
+    ctx->targetsSupported = SDL_RenderTargetSupported(ctx->renderer) == SDL_TRUE;
+    SDL_SetRenderDrawBlendMode(ctx->renderer, SDL_BLENDMODE_BLEND);
+
+    if (TTF_Init() != 0) return fail("cannot start SDL_ttf");
+    ttfInitialised = true;
+    // PNG support is loaded on first use anyway; asking here reports a missing codec early.
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) Log::Warn(std::string("PNG support missing: ") + IMG_GetError());
+
+    ctx->fonts = std::make_shared<SdlFontLibrary>();
+    context = std::move(ctx);
+    slot->context = context;
+    ++slot->generation;
+    metrics = std::make_unique<SdlFontMetrics>(context->fonts);
+    FontMetrics::SetInstance(metrics.get());
+    quitRequested = false;
+    focused = true;
+    minimised = false;
+    paused = false;
+    dpiSet = false;
+    fingerDown = false;
+    return true;
+}
+
+void SdlPlatform::Close() {
+    if (metrics && &FontMetrics::Instance() == metrics.get()) FontMetrics::SetInstance(nullptr);
+    metrics.reset();
+    // Renderers reach the context only weakly; dropping the one strong reference frees it here.
+    context.reset();
+    if (ttfInitialised) {
+        TTF_Quit();
+        ttfInitialised = false;
+    }
+    if (videoInitialised) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        videoInitialised = false;
+    }
+}
+
+void SdlPlatform::SyncScreen(Runtime& runtime) {
+    if (!context) return;
+    Camera& camera = runtime.GetCamera();
+    Vec2 size = WindowSize();
+    if (size.x >= 1 && size.y >= 1 && !(camera.ScreenSize() == size)) camera.SetScreenSize(size);
+    if (!dpiSet && context->window) {
+        dpiSet = true;
+        float ddpi = 0.0f;
+        int display = SDL_GetWindowDisplayIndex(context->window);
+        if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) camera.SetDpi(ddpi);
+    }
+}
+
+void SdlPlatform::SetPaused(Runtime& runtime, bool nowPaused) {
+    if (paused == nowPaused) return;
+    paused = nowPaused;
+    // A press that was held when the window lost focus must not stay held.
+    if (paused) runtime.GetInput().Reset();
+    runtime.ApplicationPause(paused);
+}
+
+namespace {
+bool MapKey(SDL_Keycode code, Key& key) {
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: key = Key::Back; return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: key = Key::Enter; return true;
+        case SDLK_SPACE: key = Key::Space; return true;
+        default: break;
+    }
+    if (code >= SDLK_F1 && code <= SDLK_F12) {
+        key = static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+void SdlPlatform::PumpEvents(Runtime& runtime) {
+    if (!context) return;
+    SyncScreen(runtime);
+    if (context->headless) return;
+
+    Input& input = runtime.GetInput();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quitRequested = true; break;
+            case SDL_MOUSEBUTTONDOWN:
+                // Touches arrive as finger events too; their synthetic mouse copies are skipped.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                input.QueuePointerDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                input.QueuePointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                input.QueuePointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Only the first finger down drives the pointer until it lifts.
+                Vec2 size = WindowSize();
+                Vec2 at{e.tfinger.x * size.x, e.tfinger.y * size.y};
+                auto id = static_cast<long long>(e.tfinger.fingerId);
+                if (e.type == SDL_FINGERDOWN) {
+                    if (fingerDown) break;
+                    fingerDown = true;
+                    activeFinger = id;
+                    input.QueuePointerDown(at);
+                } else if (fingerDown && id == activeFinger) {
+                    if (e.type == SDL_FINGERMOTION) {
+                        input.QueuePointerMove(at);
+                    } else {
+                        fingerDown = false;
+                        input.QueuePointerUp(at);
+                    }
+                }
+                break;
+            }
+            case SDL_KEYDOWN: {
+                Key key;
+                if (!e.key.repeat && MapKey(e.key.keysym.sym, key)) input.QueueKey(key);
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: SyncScreen(runtime); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+                    case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; break;
+                    default: break;
+                }
+                SetPaused(runtime, minimised || !focused);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND: SetPaused(runtime, true); break;
+            case SDL_APP_DIDENTERFOREGROUND: SetPaused(runtime, minimised || !focused); break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: ++context->resetEpoch; break;
+            default: break;
+        }
+    }
+}
+
+void SdlPlatform::Present() {
+    if (context && context->renderer) SDL_RenderPresent(context->renderer);
+}
+
+Color PixelBuffer::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+    uint32_t p = argb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    return Color::Hex(p & 0xFFFFFFu, static_cast<float>(p >> 24) / 255.0f);
+}
+
+bool SdlPlatform::ReadPixels(PixelBuffer& out) const {
+    if (!context || !context->renderer) return false;
+    SDL_Renderer* r = context->renderer;
+    SDL_Texture* target = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, nullptr);
+    Vec2 size = OutputSize();
+    out.width = static_cast<int>(size.x);
+    out.height = static_cast<int>(size.y);
+    out.argb.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
+    bool ok = out.width > 0 && out.height > 0 &&
+              SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), out.width * 4) == 0;
+    SDL_SetRenderTarget(r, target);
+    return ok;
+}
+
+bool SdlPlatform::SaveScreenshot(const std::string& path) {
+    PixelBuffer pixels;
+    if (!ReadPixels(pixels)) {
+        Log::Error("screenshot " + path + ": cannot read the frame" + (context ? std::string(": ") + SDL_GetError() : ""));
+        return false;
+    }
+    // The frame is opaque; alpha left over from blending must not make the PNG see-through.
+    for (uint32_t& p : pixels.argb) p |= 0xFF000000u;
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(pixels.argb.data(), pixels.width, pixels.height, 32,
+                                                           pixels.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = shot && IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) Log::Error("screenshot " + path + " failed: " + SDL_GetError());
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}
+
+void SdlPlatform::SetWindowTitle(const std::string& title) {
+    if (context && context->window) SDL_SetWindowTitle(context->window, title.c_str());
+}
+
+Vec2 SdlPlatform::WindowSize() const { return context ? context->WindowSize() : Vec2{}; }
+Vec2 SdlPlatform::OutputSize() const { return context ? context->OutputSize() : Vec2{}; }
+
+float SdlPlatform::PixelScale() const {
+    Vec2 w = WindowSize();
+    return w.x > 0 ? OutputSize().x / w.x : 1.0f;
+}
+
+std::string SdlPlatform::RendererName() const {
+    SDL_RendererInfo info;
+    if (context && context->renderer && SDL_GetRendererInfo(context->renderer, &info) == 0) return info.name;
+    return {};
+}
+
+}  // namespace Engine

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+class Runtime;
+class SdlRenderer;
+struct SdlContext;
+struct SdlContextSlot;
+class SdlFontMetrics;
+
+struct PlatformOptions {
+    bool headless = false;  // no window and no display: draws into memory (screenshots, tests)
+    int width = 540;        // window size in points (headless: pixels)
+    int height = 960;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string title = "Vokarin";
+};
+
+// What was drawn, read back: 0xAARRGGBB per pixel, rows top to bottom.
+struct PixelBuffer {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;
+    Color At(int x, int y) const;
+};
+
+// The window (or the offscreen surface), the SDL renderer behind it, fonts, and the
+// translation of SDL events into the runtime's input.
+class SdlPlatform {
+public:
+    SdlPlatform();
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    bool Open(const PlatformOptions& options, std::string* error);
+    void Close();
+    bool IsOpen() const;
+    bool IsHeadless() const;
+
+    // Once per frame before Runtime::Tick: pointer, keys, window size, focus and quit.
+    void PumpEvents(Runtime& runtime);
+    bool QuitRequested() const { return quitRequested; }
+
+    // Shows what the renderer drew this frame; call after Runtime::Tick (and after any screenshot).
+    void Present();
+    // Writes what was drawn this frame (before Present) as a PNG.
+    bool SaveScreenshot(const std::string& path);
+    // Reads what was drawn this frame (before Present).
+    bool ReadPixels(PixelBuffer& out) const;
+
+    void SetWindowTitle(const std::string& title);
+    // Window size in points; headless: the surface size.
+    Vec2 WindowSize() const;
+    // Render output size in pixels (larger than the window on HiDPI screens).
+    Vec2 OutputSize() const;
+    // Pixels per window point.
+    float PixelScale() const;
+    // "software", "opengl", ...; empty when closed.
+    std::string RendererName() const;
+
+private:
+    friend class SdlRenderer;
+    void SetPaused(Runtime& runtime, bool paused);
+    void SyncScreen(Runtime& runtime);
+
+    std::shared_ptr<SdlContext> context;
+    std::shared_ptr<SdlContextSlot> slot;
+    std::unique_ptr<SdlFontMetrics> metrics;
+    bool quitRequested = false;
+    bool videoInitialised = false;
+    bool ttfInitialised = false;
+    bool focused = true;
+    bool minimised = false;
+    bool paused = false;
+    bool dpiSet = false;
+    long long activeFinger = -1;
+    bool fingerDown = false;
+};
+
+}  // namespace Engine

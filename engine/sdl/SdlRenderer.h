@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Runtime.h"
+
+namespace Engine {
+
+class SdlPlatform;
+
+// Draws a sorted draw list through the platform's SDL renderer: the reference canvas
+// letterboxed into the window at the window's real pixel density, with pictures and text
+// rasterised at the size they appear so they stay sharp at any window size.
+//
+// Runtime::Tick calls Render; the frame appears on SdlPlatform::Present. It may be made before
+// the platform opens and survives the platform closing or reopening (it rebuilds its textures).
+class SdlRenderer final : public IRenderer {
+public:
+    explicit SdlRenderer(SdlPlatform& platform);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void Render(const DrawList& list, const Camera& camera) override;
+
+    // Colour of the bars beside or above the canvas when the window's shape differs from it.
+    void SetLetterboxColor(Color color);
+    Color LetterboxColor() const;
+    // Drops every cached texture (they are rebuilt on demand).
+    void ClearCaches();
+
+    struct Stats {
+        size_t spriteTextures = 0;  // PNGs plus SVG rasters
+        size_t textTextures = 0;
+        int maskPasses = 0;         // in the last frame
+        bool pixelMasks = false;    // false: shaped masks degrade to their bounding box
+        bool gpuMasks = false;      // true: masks composite on the GPU with custom blend modes
+    };
+    Stats GetStats() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace Engine
