@@ -1,0 +1,121 @@
+#include "core/data/Player.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/data/GameContext.h"
+#include "engine/storage/Preferences.h"
+
+namespace Core::Data {
+
+namespace {
+
+// Counters never wrap around: a huge reward saturates instead of turning a balance negative.
+int32_t SaturatingAdd(int32_t value, int amount) {
+    const int64_t sum = static_cast<int64_t>(value) + amount;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                     std::numeric_limits<int32_t>::max()));
+}
+
+bool IsBrainSystemAvailable() {
+    return Engine::Preferences::Instance().GetInt(PrefKeys::IsBrainSystemAvailable) == 1;
+}
+
+}  // namespace
+
+void Player::LevelPassed() { LevelPassed(GameContext::Language()); }
+
+void Player::LevelPassed(Enums::GameLanguage language) {
+    if (language == Enums::GameLanguage::English) {
+        currentLevelEnglishId = SaturatingAdd(currentLevelEnglishId, 1);
+    } else {
+        currentLevelId = SaturatingAdd(currentLevelId, 1);
+    }
+}
+
+int Player::GetCurrentLevelId() const { return GetCurrentLevelId(GameContext::Language()); }
+
+int Player::GetCurrentLevelId(Enums::GameLanguage language) const {
+    return language == Enums::GameLanguage::English ? currentLevelEnglishId : currentLevelId;
+}
+
+void Player::SetCurrentLevelId(int id) { SetCurrentLevelId(id, GameContext::Language()); }
+
+void Player::SetCurrentLevelId(int id, Enums::GameLanguage language) {
+    if constexpr (!Constants::IsDebug) return;
+    if (language == Enums::GameLanguage::English) {
+        currentLevelEnglishId = id;
+    } else {
+        currentLevelId = id;
+    }
+}
+
+void Player::DailyPuzzlePassed() { currentDailyPuzzleId = SaturatingAdd(currentDailyPuzzleId, 1); }
+
+void Player::AddCoins(int addedCoins) { coins = std::max(0, SaturatingAdd(coins, addedCoins)); }
+
+void Player::CoinsSpent(int spentCoins) {
+    if (spentCoins < 0 || coins < spentCoins) return;
+    coins -= spentCoins;
+}
+
+void Player::AddThemeId(int themeId) {
+    if (std::find(availableThemeIds.begin(), availableThemeIds.end(), themeId) != availableThemeIds.end()) return;
+    availableThemeIds.push_back(themeId);
+    std::sort(availableThemeIds.begin(), availableThemeIds.end());
+}
+
+void Player::AddHintCount(int count) { extraHintCount = SaturatingAdd(extraHintCount, count); }
+void Player::DecreaseHintCount() { extraHintCount = SaturatingAdd(extraHintCount, -1); }
+void Player::AddShuffleCount(int count) { extraShuffleCount = SaturatingAdd(extraShuffleCount, count); }
+void Player::DecreaseShuffleCount() { extraShuffleCount = SaturatingAdd(extraShuffleCount, -1); }
+void Player::AddRevealCount(int count) { extraRevealCount = SaturatingAdd(extraRevealCount, count); }
+void Player::DecreaseRevealCount() { extraRevealCount = SaturatingAdd(extraRevealCount, -1); }
+
+bool Player::AddFoundExtraLetterCount(int count) {
+    const int32_t sum = SaturatingAdd(foundExtraLetterCount, count);
+    if (sum >= Constants::FoundExtraLetterRewardLimit) {
+        foundExtraLetterCount = sum - Constants::FoundExtraLetterRewardLimit;
+        return true;
+    }
+    foundExtraLetterCount = sum;
+    return false;
+}
+
+void Player::IncreaseWordCount(int amount) {
+    if (!IsBrainSystemAvailable()) return;
+    wordCount = SaturatingAdd(wordCount, amount);
+}
+
+void Player::SetIncreasedBrainRank(int newRank) {
+    if (!IsBrainSystemAvailable()) return;
+    brainRank = newRank;
+}
+
+void Player::ConsumeTicket() {
+    if (tickets > 0) --tickets;
+}
+
+void Player::IncreaseTickets(int amount) {
+    const int32_t raised = std::min<int32_t>(SaturatingAdd(tickets, amount), Constants::MaxTicketsCount());
+    // A stock above today's maximum (the variant changed under an old record) is never cut by an increase.
+    tickets = std::max({raised, tickets, 0});
+}
+
+void Player::IncreasePoints() {
+    const int added = static_cast<int>(
+        std::clamp<int64_t>(static_cast<int64_t>(Engine::Preferences::Instance().GetInt(PrefKeys::ComboCount)) * 100,
+                            std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    points = SaturatingAdd(points, added);
+    GameContext::PointsAdded(added);
+}
+
+int32_t* PlayerFields::IntField(Player& p, std::string_view name) {
+    int32_t* found = nullptr;
+    ForEachInt(p, [&](std::string_view fieldName, int32_t& value) {
+        if (fieldName == name) found = &value;
+    });
+    return found;
+}
+
+}  // namespace Core::Data
