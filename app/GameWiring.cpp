@@ -7,6 +7,7 @@
 #include "app/ScriptRunner.h"
 #include "core/abtesting/RemoteConfigHandler.h"
 #include "core/data/DataManager.h"
+#include "core/data/StateDump.h"
 #include "core/localization/LanguageChanger.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
@@ -92,11 +93,9 @@ void GameSession::AfterFrame(Engine::SdlPlatform& platform) {
     }
 }
 
-int DumpState(Engine::Runtime& runtime, const GameSettings&) {
-    // The data manager loads the record as it is created; nothing else of the game is needed.
-    Engine::Node* node = Engine::Node::Create("DataManager", runtime.SceneRoot());
-    auto* data = node->AddComponent<Core::Data::DataManager>();
-    std::printf("%s\n", data->DumpState().c_str());
+int DumpState(Engine::Runtime&, const GameSettings&) {
+    // Reads the stored record without starting the game, so looking never changes anything.
+    std::printf("%s\n", Core::Data::DumpState().c_str());
     return 0;
 }
 

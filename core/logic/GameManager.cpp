@@ -7,6 +7,7 @@
 #include "core/data/DataManager.h"
 #include "core/interfaces/IScreenNavigator.h"
 #include "core/data/GameClock.h"
+#include "core/data/GameContext.h"
 #include "core/logic/GameEventPublisher.h"
 #include "engine/core/Printer.h"
 #include "engine/scene/Runtime.h"
@@ -28,6 +29,10 @@ Interfaces::IScreenNavigator* GameManager::Navigator() { return navigator; }
 void GameManager::Awake() {
     if (!Engine::SingleInstance<GameManager>::Claim(this)) return;
     GetNode()->DontDestroyOnLoad();
+    Data::GameContext::SetGameTypeSource([] {
+        GameManager* gm = Instance();
+        return gm ? gm->gameType : Enums::GameType::None;
+    });
 }
 
 void GameManager::OnEnable() {

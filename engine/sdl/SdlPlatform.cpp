@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlPlatform.h"
 
+#include "engine/scene/InputField.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
@@ -212,10 +214,13 @@ void SdlPlatform::PumpEvents(Runtime& runtime) {
                 break;
             }
             case SDL_KEYDOWN: {
+                // Backspace repeats while held, like in any text field.
+                if (e.key.keysym.sym == SDLK_BACKSPACE) InputField::QueueBackspace();
                 Key key;
                 if (!e.key.repeat && MapKey(e.key.keysym.sym, key)) input.QueueKey(key);
                 break;
             }
+            case SDL_TEXTINPUT: InputField::QueueTextInput(e.text.text); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:

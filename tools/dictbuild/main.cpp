@@ -90,7 +90,7 @@ std::string ReadWholeFile(const std::string& path, std::string_view what) {
   if (std::ferror(file.get())) throw fail(std::strerror(errno));
   // The filter would drop broken lines one by one; a whole file in another encoding (an old
   // ISO-8859-9 hunspell-tr) would then silently lose every word with a Turkish letter.
-  if (!Engine::Text::IsValid(content)) {
+  if (!Engine::Utf8::IsValid(content)) {
     throw Failure{"the " + std::string(what) + " '" + path + "' is not UTF-8 text"};
   }
   return content;
