@@ -1,0 +1,151 @@
+// levelcheck: checks the shipped level lists of the default mechanic.
+//
+//   levelcheck [--assets DIR] [--runs N] [--seed N] [--file PATH] [--quiet]
+//
+// Prints each finding on one line (stderr) and a summary (stdout). Exits 0 when nothing is wrong,
+// 1 when a level breaks a rule, 2 on a bad command line.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/storage/Resources.h"
+#include "game/levelcheck/LevelChecker.h"
+
+namespace {
+
+using GameSystem::LevelCheck::IssueSeverity;
+using GameSystem::LevelCheck::LevelChecker;
+using GameSystem::LevelCheck::LevelCheckIssue;
+using GameSystem::LevelCheck::LevelCheckOptions;
+using GameSystem::LevelCheck::LevelFileKind;
+using GameSystem::LevelCheck::LevelFileRules;
+
+constexpr int ExitFindings = 1;
+constexpr int ExitUsage = 2;
+// More runs than this would take hours on the whole set and tell nothing new.
+constexpr std::uint64_t MaxRuns = 100000;
+
+struct Options {
+    std::string assets;
+    std::string file;
+    LevelCheckOptions check;
+    bool quiet = false;
+    bool help = false;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+void PrintUsage() {
+    std::cout << "usage: levelcheck [--assets DIR] [--runs N] [--seed N] [--file PATH] [--quiet]\n"
+                 "  --assets DIR  asset folder (default: the game's own)\n"
+                 "  --runs N      first boards generated per level for the stuck-board rate (default "
+              << LevelCheckOptions{}.runs
+              << "; 0 skips it)\n"
+                 "  --seed N      seed of those boards (default "
+              << LevelCheckOptions{}.seed
+              << ")\n"
+                 "  --file PATH   check only this file; its name tells its kind (LevelData.json,\n"
+                 "                LevelDataEnglish.json, DailyPuzzlesData.json)\n"
+                 "  --quiet       print errors only\n";
+}
+
+std::uint64_t ParseNumber(std::string_view option, std::string_view text, std::uint64_t max) {
+    if (text.empty() || text.size() > 20) throw UsageError{std::string(option) + " needs a whole number"};
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') throw UsageError{std::string(option) + " needs a whole number, not '" + std::string(text) + "'"};
+        const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (max - digit) / 10) throw UsageError{std::string(option) + " is too large (at most " + std::to_string(max) + ")"};
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (arg == "--quiet") {
+            options.quiet = true;
+            continue;
+        }
+        const bool takesValue = arg == "--assets" || arg == "--runs" || arg == "--seed" || arg == "--file";
+        if (!takesValue) throw UsageError{"unknown option '" + std::string(arg) + "' (see --help)"};
+        if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
+            throw UsageError{std::string(arg) + " needs a value (see --help)"};
+        }
+        const std::string_view value = argv[++i];
+        if (arg == "--assets") {
+            options.assets = value;
+        } else if (arg == "--file") {
+            options.file = value;
+        } else if (arg == "--runs") {
+            options.check.runs = static_cast<int>(ParseNumber(arg, value, MaxRuns));
+        } else {
+            options.check.seed = ParseNumber(arg, value, std::numeric_limits<std::uint64_t>::max());
+        }
+    }
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::optional<LevelFileKind> fileKind;
+    std::filesystem::path assetRoot;
+    try {
+        options = ParseOptions(argc, argv);
+        if (options.help) {
+            PrintUsage();
+            return 0;
+        }
+        assetRoot = Engine::Resources::FindRoot(options.assets);
+        if (!std::filesystem::is_directory(assetRoot)) {
+            throw UsageError{"no asset folder at '" + assetRoot.string() + "'"};
+        }
+        if (!options.file.empty()) {
+            fileKind = LevelFileRules::KindFromFileName(options.file);
+            if (!fileKind) {
+                throw UsageError{"cannot tell the kind of '" + options.file +
+                                 "' from its name (LevelData.json, LevelDataEnglish.json or DailyPuzzlesData.json)"};
+            }
+        }
+    } catch (const UsageError& e) {
+        std::cerr << "levelcheck: " << e.message << "\n";
+        return ExitUsage;
+    }
+
+    const auto started = std::chrono::steady_clock::now();
+    LevelChecker checker(assetRoot, options.check);
+    if (fileKind) {
+        checker.CheckFile(options.file, *fileKind);
+    } else {
+        checker.CheckShippedFiles();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    for (const LevelCheckIssue& issue : checker.Issues()) {
+        if (options.quiet && issue.severity != IssueSeverity::Error) continue;
+        std::cerr << issue.ToString() << "\n";
+    }
+    if (!options.quiet) {
+        char elapsed[32];
+        std::snprintf(elapsed, sizeof elapsed, "%.1f", seconds);
+        std::cout << checker.SummaryText() << "levelcheck: checked in " << elapsed << " s\n";
+    }
+    return checker.ErrorCount() > 0 ? ExitFindings : 0;
+}
