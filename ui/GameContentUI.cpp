@@ -1,24 +1,34 @@
 #include "ui/GameContentUI.h"
 
+#include <algorithm>
+
 #include "core/localization/LanguageManager.h"
 #include "core/logic/GameEventPublisher.h"
 #include "core/models/Level.h"
 #include "core/models/Word.h"
+#include "engine/core/Log.h"
 #include "engine/scene/FadeGroup.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SingleInstance.h"
 #include "engine/scene/Text.h"
-#include "engine/text/Utf8.h"
 #include "engine/time/Tween.h"
-#include "ui/Palette.h"
-#include "ui/UiKit.h"
+#include "game/slots/SelectedWordUI.h"
+#include "game/slots/SlotContainerManager.h"
 
 using namespace Engine;
 
 GameContentUI* GameContentUI::Instance() { return SingleInstance<GameContentUI>::Instance(); }
 
-void GameContentUI::Awake() { SingleInstance<GameContentUI>::Claim(this); }
+void GameContentUI::Awake() {
+    if (!SingleInstance<GameContentUI>::Claim(this)) return;
+    if (!selectedWordUI) {
+        // At the foot of the content band, just above the board.
+        using GameSystem::Slot::UI::SelectedWordUI;
+        selectedWordUI = SelectedWordUI::Create(GetNode(), {0, SelectedWordUI::ChipHeight * 0.5f + SelectedWordLift});
+        selectedWordUI->GetNode()->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    }
+}
 
 void GameContentUI::OnEnable() {
     if (auto* hub = Core::Logic::GameEventPublisher::Instance()) {
@@ -57,56 +67,53 @@ Routine GameContentUI::SlideIn() {
     TweenAnchorPos(n, home, 0.3f);
 }
 
-// Until the word-slot view lands, each word shows as a row of letter tiles that fill when found.
+GameSystem::Slot::UI::SlotContainerManager* GameContentUI::SlotContainer() {
+    using GameSystem::Slot::UI::SlotContainerManager;
+    if (!slotArea) return nullptr;
+    if (auto* container = slotArea->GetComponent<SlotContainerManager>()) return container;
+    return slotArea->AddComponent<SlotContainerManager>();
+}
+
 void GameContentUI::GenerateSlots(const std::vector<Core::Models::Word>& words) {
-    if (!slotArea) return;
-    for (size_t i = 0; i < slotArea->ChildCount(); ++i) slotArea->Child(i)->Destroy();
-    slotWords.clear();
-    slotTexts.clear();
-    revealed.clear();
-    float rowHeight = 76;
-    float y = (static_cast<float>(words.size()) - 1) * rowHeight * 0.5f;
-    for (const auto& w : words) {
-        auto* panel = UiKit::MakePanel(slotArea, "Slot" + std::to_string(w.id), {0, y},
-                                       {static_cast<float>(Engine::Utf8::CodePointCount(w.word)) * 56 + 40, 64},
-                                       Color::Hex(0xFFFFFF, 0.18f), 20);
-        auto* label = UiKit::MakeLabel(panel->GetNode(), "Letters", "", 44, Color::White());
-        slotWords.push_back(w.word);
-        slotTexts.push_back(label);
-        revealed.push_back(w.isSolved ? 1 : 0);
-        if (w.isSolved) label->text = w.word;
-        y -= rowHeight;
-    }
+    if (auto* container = SlotContainer()) container->Initialize(words);
 }
 
 void GameContentUI::GreetCorrectLetterTextList(std::vector<Node*> letterImages, int wordId,
                                                std::function<void()> finishAction) {
-    StartRoutine(FlyLetters(std::move(letterImages), wordId, std::move(finishAction)));
+    auto* container = SlotContainer();
+    try {
+        if (!container) throw GameSystem::Slot::UI::MissingSlotReferenceError(wordId);
+        container->SlideSelectedLetterBoxesAnimated(letterImages, wordId, finishAction);
+    } catch (const GameSystem::Slot::UI::MissingSlotReferenceError& error) {
+        // The board waits for its finish action to go on playing: the letters leave and it
+        // still comes, when they would have landed.
+        Log::Error(std::string("GreetCorrectLetterTextList: ") + error.what());
+        for (Node* image : letterImages)
+            if (image) image->Destroy();
+        const int letters = std::max(1, static_cast<int>(letterImages.size()));
+        MakeSequence(GetNode()).AppendInterval(LandingTime(letters)).AppendCallback(std::move(finishAction));
+    }
 }
 
-Routine GameContentUI::FlyLetters(std::vector<Node*> letterImages, int wordId, std::function<void()> finishAction) {
-    Node* target = nullptr;
-    if (wordId >= 0 && wordId < static_cast<int>(slotTexts.size())) target = slotTexts[wordId]->GetNode();
-    std::vector<Ref<Node>> flying(letterImages.begin(), letterImages.end());
-    for (size_t i = 0; i < flying.size(); ++i) {
-        if (Node* n = flying[i].Get(); n && target) {
-            Vec2 to = target->WorldPosition();
-            TweenMove(n, to, 0.4f).SetDelay(static_cast<float>(i) * 0.03f).SetEase(Ease::InOutQuad);
-        }
+void GameContentUI::FlashSlotForHint(int wordId, int letterIndex) {
+    try {
+        if (auto* container = SlotContainer()) container->FlashSlotForHint(wordId, letterIndex);
+    } catch (const GameSystem::Slot::UI::MissingSlotReferenceError& error) {
+        Log::Error(std::string("FlashSlotForHint: ") + error.what());
     }
-    co_await Wait(LandingTime(static_cast<int>(std::max<size_t>(flying.size(), 1))));
-    for (auto& r : flying)
-        if (Node* n = r.Get()) n->Destroy();
-    if (wordId >= 0 && wordId < static_cast<int>(slotTexts.size())) {
-        slotTexts[wordId]->text = slotWords[wordId];
-        TweenScale(slotTexts[wordId]->GetNode(), 1.15f, 0.1f).OnComplete([t = Ref<Text>(slotTexts[wordId])] {
-            if (t) TweenScale(t->GetNode(), 1.0f, 0.15f);
-        });
-    }
-    if (finishAction) finishAction();
 }
 
-void GameContentUI::FlashSlotForHint(int, int) {}
+void GameContentUI::MakeWordSlotsDisappear() {
+    if (auto* container = SlotContainer()) container->MakeWordSlotsDisappear();
+}
+
+void GameContentUI::TurnWordSlotsIntoCircles() {
+    if (auto* container = SlotContainer()) container->TurnWordSlotsIntoCircles();
+}
+
+void GameContentUI::MakeWordSlotsFlyToBrainImage() {
+    if (auto* container = SlotContainer()) container->MakeWordSlotsFlyToBrainImage();
+}
 
 void GameContentUI::MakeTitleTextFadeOut() {
     if (topicText) TweenFade(topicText, 0.0f, 0.2f);

@@ -16,15 +16,24 @@ namespace Core::Models {
 struct Level;
 struct Word;
 }  // namespace Core::Models
+namespace GameSystem::Slot::UI {
+class SelectedWordUI;
+class SlotContainerManager;
+}  // namespace GameSystem::Slot::UI
 
 // The title above the word slots and the slot area itself.
 class GameContentUI : public Engine::Component {
 public:
+    // The swiped letters show at the foot of the content band, between the slots and the board,
+    // this far above the band's bottom edge.
+    static constexpr float SelectedWordLift = 8.0f;
+
     static GameContentUI* Instance();
 
     Engine::Text* topicText = nullptr;
     Engine::Node* slotArea = nullptr;
     Engine::FadeGroup* group = nullptr;
+    GameSystem::Slot::UI::SelectedWordUI* selectedWordUI = nullptr;
 
     void Awake() override;
     void OnEnable() override;
@@ -38,16 +47,19 @@ public:
     void GreetCorrectLetterTextList(std::vector<Engine::Node*> letterImages, int wordId,
                                     std::function<void()> finishAction);
     void FlashSlotForHint(int wordId, int letterIndex);
+    void MakeWordSlotsDisappear();
+    void TurnWordSlotsIntoCircles();
+    void MakeWordSlotsFlyToBrainImage();
     void MakeTitleTextFadeOut();
+
+    // The word-slot area's container (made on the slot area the first time it is asked for);
+    // null without a slot area.
+    GameSystem::Slot::UI::SlotContainerManager* SlotContainer();
 
     // Seconds from the hand-over to the last letter's landing for a word of length letters.
     static float LandingTime(int letters) { return static_cast<float>(letters - 1) * 0.03f + 0.4f; }
 
 private:
     Engine::Routine SlideIn();
-    Engine::Routine FlyLetters(std::vector<Engine::Node*> letterImages, int wordId, std::function<void()> finishAction);
-    std::vector<std::string> slotWords;
-    std::vector<Engine::Text*> slotTexts;
-    std::vector<int> revealed;
     bool subscribed = false;
 };
