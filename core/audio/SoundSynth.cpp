@@ -1,0 +1,824 @@
+#include "core/audio/SoundSynth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/audio/SynthDsp.h"
+
+namespace Core::Audio {
+
+using namespace Dsp;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Instrument voices shared by the clips.
+
+Envelope Env(float attack, float decay, float sustain = 0.0f, float hold = 10.0f, float release = 0.08f) {
+    Envelope e;
+    e.attack = attack;
+    e.decay = decay;
+    e.sustain = sustain;
+    e.hold = hold;
+    e.release = release;
+    return e;
+}
+
+Voice Sine(float hz, float decay, float gain, float attack = 0.002f) {
+    Voice v;
+    v.freq = hz;
+    v.env = Env(attack, decay);
+    v.gain = gain;
+    return v;
+}
+
+// Struck metal: harmonic partials with a bright FM edge that dies quickly.
+Voice Bell(float hz, float decay, float gain) {
+    Voice v;
+    v.freq = hz;
+    v.partials = {{1.0f, 1.0f, 0.0f}, {2.0f, 0.28f, decay * 0.5f}, {3.0f, 0.1f, decay * 0.3f}};
+    v.fmRatio = 3.5f;
+    // High bells get less edge: their sidebands would land far up in the hiss.
+    v.fmIndex = 0.8f * std::min(1.0f, 1200.0f / hz);
+    v.fmDecay = 0.12f;
+    v.env = Env(0.002f, decay);
+    v.gain = gain;
+    return v;
+}
+
+// Wooden bar: the fundamental and the bar's inharmonic fourth-ish partial.
+Voice Marimba(float hz, float decay, float gain) {
+    Voice v;
+    v.freq = hz;
+    v.partials = {{1.0f, 1.0f, 0.0f}, {3.93f, 0.25f, 0.03f}, {9.2f, 0.06f, 0.012f}};
+    v.env = Env(0.0015f, decay);
+    v.gain = gain;
+    return v;
+}
+
+// Glass or crystal: widely spread inharmonic partials.
+Voice Glass(float hz, float decay, float gain) {
+    Voice v;
+    v.freq = hz;
+    v.partials = {{1.0f, 1.0f, 0.0f}, {2.32f, 0.5f, decay * 0.6f}, {4.25f, 0.3f, decay * 0.4f}, {6.63f, 0.15f, decay * 0.25f}};
+    v.env = Env(0.001f, decay);
+    v.gain = gain;
+    return v;
+}
+
+// Soft brass: FM at 1:1 whose index falls, giving the bright blare at the start of each note.
+Voice Brass(float hz, float hold, float gain) {
+    Voice v;
+    v.freq = hz;
+    v.partials = {{1.0f, 1.0f, 0.0f}, {2.0f, 0.25f, 0.0f}};
+    v.fmRatio = 1.0f;
+    v.fmIndex = 2.4f;
+    v.fmDecay = 0.22f;
+    v.vibratoRate = 5.2f;
+    v.vibratoDepth = 0.08f;
+    v.vibratoDelay = 0.18f;
+    v.env = Env(0.025f, 0.45f, 0.5f, hold, 0.14f);
+    v.gain = gain;
+    return v;
+}
+
+// Warm sustained tone with slow attack.
+Voice Pad(float hz, float hold, float gain, float attack = 0.3f) {
+    Voice v;
+    v.freq = hz;
+    v.partials = {{1.0f, 1.0f, 0.0f}, {2.0f, 0.22f, 0.0f}, {3.0f, 0.06f, 0.0f}};
+    v.tremoloRate = 4.5f;
+    v.tremoloDepth = 0.12f;
+    v.env = Env(attack, 0.8f, 0.75f, hold, 0.18f);
+    v.gain = gain;
+    return v;
+}
+
+Noise NoiseBurst(FilterMode mode, float cutoff, Envelope env, float gain, uint32_t seed, float q = 0.8f) {
+    Noise n;
+    n.mode = mode;
+    n.cutoff = cutoff;
+    n.env = env;
+    n.gain = gain;
+    n.seed = seed;
+    n.q = q;
+    return n;
+}
+
+Noise Sweep(FilterMode mode, float from, float to, float sweepTime, Envelope env, float gain, uint32_t seed, float q = 0.8f) {
+    Noise n = NoiseBurst(mode, from, env, gain, seed, q);
+    n.cutoffTo = to;
+    n.sweepTime = sweepTime;
+    return n;
+}
+
+size_t At(double seconds) { return Frames(seconds); }
+
+// C major pentatonic from C5 upward: the game's "rising" sounds climb it.
+float PentatonicHz(int step, int baseMidi = 72) {
+    static constexpr std::array<int, 5> kDegrees{0, 2, 4, 7, 9};
+    const int octave = step / 5;
+    return MidiToHz(static_cast<float>(baseMidi + 12 * octave + kDegrees[static_cast<size_t>(step % 5)]));
+}
+
+ReverbSettings Room(float wet, float t60 = 0.8f, float size = 0.7f, float damping = 0.4f) {
+    ReverbSettings r;
+    r.wet = wet;
+    r.t60 = t60;
+    r.size = size;
+    r.damping = damping;
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The named clips. Each recipe returns the raw mix; FinishClip trims, cleans and levels it.
+
+Buffer ButtonClick() {
+    Buffer b;
+    Voice tick = Sine(1650.0f, 0.016f, 0.9f, 0.0008f);
+    tick.glideTo = 1150.0f;
+    tick.glideTime = 0.015f;
+    AddVoice(b, 0, tick);
+    AddVoice(b, 0, Sine(430.0f, 0.02f, 0.45f, 0.001f));
+    AddNoise(b, 0, NoiseBurst(FilterMode::BandPass, 3800.0f, Env(0.0005f, 0.005f), 0.5f, 11, 1.4f));
+    return b;
+}
+
+Buffer TopicPreview() {
+    Buffer b;
+    AddNoise(b, 0, Sweep(FilterMode::BandPass, 500.0f, 5200.0f, 0.22f, Env(0.22f, 0.2f, 0.3f, 0.34f, 0.1f), 0.35f, 21, 1.3f));
+    AddVoice(b, At(0.27), Bell(783.99f, 0.32f, 0.32f));
+    AddVoice(b, At(0.30), Bell(1174.66f, 0.28f, 0.22f));
+    LowPass(b, 7000.0f);
+    ReverbMono(b, Room(0.35f, 1.0f));
+    return b;
+}
+
+Buffer WrongAttempt() {
+    Buffer b;
+    Voice first;
+    first.freq = 329.63f;
+    first.partials = {{1.0f, 1.0f, 0.0f}, {2.0f, 0.3f, 0.05f}, {3.0f, 0.12f, 0.04f}};
+    first.fmRatio = 1.0f;
+    first.fmIndex = 0.7f;
+    first.fmDecay = 0.08f;
+    first.env = Env(0.006f, 0.14f, 0.0f, 0.1f, 0.035f);
+    first.gain = 0.8f;
+    AddVoice(b, 0, first);
+    Voice second = first;
+    second.freq = 261.63f;
+    second.glideTo = 246.94f;
+    second.glideTime = 0.08f;
+    second.env = Env(0.006f, 0.16f, 0.0f, 0.2f, 0.05f);
+    AddVoice(b, At(0.14), second);
+    LowPass(b, 2400.0f);
+    return b;
+}
+
+Buffer DictionaryMaster() {
+    Buffer b;
+    Voice pop = Sine(600.0f, 0.04f, 0.6f, 0.001f);
+    pop.glideTo = 1250.0f;
+    pop.glideTime = 0.014f;
+    AddVoice(b, 0, pop);
+    AddVoice(b, At(0.015), Bell(1046.5f, 0.22f, 0.45f));
+    AddVoice(b, At(0.045), Bell(1318.5f, 0.22f, 0.38f));
+    AddVoice(b, At(0.075), Bell(1568.0f, 0.26f, 0.34f));
+    ReverbMono(b, Room(0.25f, 0.7f));
+    return b;
+}
+
+Buffer Instruction() {
+    Buffer b;
+    // A vibraphone: bar partials with the motor's slow tremolo.
+    auto vibes = [](float hz, float gain) {
+        Voice v;
+        v.freq = hz;
+        v.partials = {{1.0f, 1.0f, 0.0f}, {2.76f, 0.3f, 0.1f}, {5.4f, 0.1f, 0.05f}};
+        v.tremoloRate = 5.5f;
+        v.tremoloDepth = 0.18f;
+        v.env = Env(0.002f, 0.32f);
+        v.gain = gain;
+        return v;
+    };
+    AddVoice(b, 0, vibes(1318.5f, 0.6f));
+    AddVoice(b, At(0.17), vibes(1046.5f, 0.65f));
+    ReverbMono(b, Room(0.3f, 1.0f));
+    return b;
+}
+
+Buffer RewardDialog() {
+    Buffer b;
+    AddVoice(b, 0, Pad(523.25f, 0.5f, 0.16f, 0.25f));
+    AddVoice(b, 0, Pad(783.99f, 0.5f, 0.12f, 0.25f));
+    const std::array<float, 5> notes{523.25f, 659.25f, 783.99f, 1046.5f, 1318.5f};
+    for (size_t i = 0; i < notes.size(); ++i)
+        AddVoice(b, At(0.07 * static_cast<double>(i)), Bell(notes[i], 0.3f + 0.05f * static_cast<float>(i), 0.34f));
+    Echo(b, 0.11f, 0.25f, 0.2f);
+    ReverbMono(b, Room(0.3f, 1.1f));
+    return b;
+}
+
+Buffer SliderProgress() {
+    Buffer b;
+    Voice rise;
+    rise.freq = 392.0f;
+    rise.glideTo = 880.0f;
+    rise.glideTime = 0.3f;
+    rise.partials = {{1.0f, 1.0f, 0.0f}, {2.0f, 0.18f, 0.0f}};
+    rise.env = Env(0.05f, 1.0f, 0.8f, 0.62f, 0.06f);
+    rise.gain = 0.3f;
+    AddVoice(b, 0, rise);
+    for (int i = 0; i < 9; ++i) {
+        const float hz = PentatonicHz(i, 72);
+        AddVoice(b, At(0.07 * i), Marimba(hz, 0.04f, 0.35f));
+    }
+    ReverbMono(b, Room(0.2f, 0.6f));
+    return b;
+}
+
+Buffer NotEnoughCoin() {
+    Buffer b;
+    auto bonk = [](float hz) {
+        Voice v;
+        v.freq = hz;
+        v.partials = {{1.0f, 1.0f, 0.0f}, {2.0f, 0.2f, 0.03f}};
+        v.fmRatio = 1.0f;
+        v.fmIndex = 2.0f;
+        v.fmDecay = 0.05f;
+        v.env = Env(0.004f, 0.08f, 0.0f, 0.1f, 0.03f);
+        v.gain = 0.8f;
+        return v;
+    };
+    AddVoice(b, 0, bonk(220.0f));
+    AddVoice(b, At(0.15), bonk(185.0f));
+    LowPass(b, 1600.0f);
+    return b;
+}
+
+Buffer Shuffle() {
+    Buffer b;
+    Rng rng(31);
+    double t = 0.02;
+    for (int i = 0; i < 15; ++i) {
+        // The riffle swells and fades like cards leaving a thumb.
+        const float shape = std::sin(3.14159f * static_cast<float>(i + 1) / 16.0f);
+        AddNoise(b, At(t), NoiseBurst(FilterMode::BandPass, 2600.0f + 1800.0f * rng.Unit(), Env(0.0005f, 0.007f),
+                                      0.5f + 0.5f * shape, 100u + static_cast<uint32_t>(i), 1.1f));
+        t += 0.024 + 0.014 * rng.Unit();
+    }
+    AddVoice(b, 0, Sine(190.0f, 0.03f, 0.35f));
+    AddVoice(b, At(t + 0.01), Sine(160.0f, 0.035f, 0.45f));
+    LowPass(b, 8000.0f);
+    return b;
+}
+
+Buffer CoinEarn() {
+    Buffer b;
+    auto coin = [](float hz, float decay, float hold) {
+        Voice v;
+        v.freq = hz;
+        v.partials = {{1.0f, 1.0f, 0.0f}, {2.0f, 0.45f, 0.1f}, {3.0f, 0.22f, 0.06f}, {4.0f, 0.1f, 0.04f}};
+        v.env = Env(0.001f, decay, 0.0f, hold, 0.03f);
+        v.gain = 0.6f;
+        return v;
+    };
+    AddVoice(b, 0, coin(987.77f, 0.08f, 0.07f));
+    AddVoice(b, At(0.075), coin(1318.5f, 0.22f, 10.0f));
+    ReverbMono(b, Room(0.15f, 0.5f));
+    return b;
+}
+
+Buffer BoardOpening() {
+    Buffer b;
+    for (int i = 0; i < 9; ++i) {
+        const bool last = i == 8;
+        AddVoice(b, At(0.055 * i), Marimba(PentatonicHz(i, 60), last ? 0.4f : 0.22f, 0.5f + 0.03f * static_cast<float>(i)));
+    }
+    ReverbMono(b, Room(0.28f, 0.9f));
+    return b;
+}
+
+Buffer WhoopDictionaryMaster() {
+    Buffer b;
+    Voice whoop;
+    whoop.freq = 350.0f;
+    whoop.glideTo = 1400.0f;
+    whoop.glideTime = 0.11f;
+    whoop.partials = {{1.0f, 1.0f, 0.0f}, {2.0f, 0.25f, 0.0f}};
+    whoop.vibratoRate = 9.0f;
+    whoop.vibratoDepth = 0.3f;
+    whoop.env = Env(0.02f, 0.3f, 0.0f, 0.26f, 0.05f);
+    whoop.gain = 0.55f;
+    AddVoice(b, 0, whoop);
+    AddNoise(b, 0, Sweep(FilterMode::BandPass, 800.0f, 6000.0f, 0.12f, Env(0.03f, 0.1f, 0.2f, 0.25f, 0.05f), 0.15f, 41, 1.5f));
+    LowPass(b, 8000.0f);
+    return b;
+}
+
+Buffer FinishNextButton() {
+    Buffer b;
+    Voice pop = Sine(300.0f, 0.05f, 0.7f, 0.001f);
+    pop.glideTo = 900.0f;
+    pop.glideTime = 0.018f;
+    AddVoice(b, 0, pop);
+    AddVoice(b, At(0.03), Bell(1567.98f, 0.16f, 0.4f));
+    AddVoice(b, At(0.05), Bell(2349.3f, 0.12f, 0.18f));
+    ReverbMono(b, Room(0.18f, 0.5f));
+    return b;
+}
+
+Buffer CorrectWhoop() {
+    Buffer b;
+    AddNoise(b, 0, Sweep(FilterMode::BandPass, 500.0f, 5000.0f, 0.12f, Env(0.06f, 0.12f, 0.3f, 0.2f, 0.05f), 0.85f, 51, 2.0f));
+    Voice tone;
+    tone.freq = 520.0f;
+    tone.glideTo = 1040.0f;
+    tone.glideTime = 0.1f;
+    tone.env = Env(0.05f, 0.15f, 0.0f, 0.2f, 0.05f);
+    tone.gain = 0.22f;
+    AddVoice(b, 0, tone);
+    LowPass(b, 7000.0f);
+    return b;
+}
+
+Buffer CorrectPop() {
+    Buffer b;
+    Voice pop;
+    pop.freq = 1400.0f;
+    pop.glideTo = 700.0f;
+    pop.glideTime = 0.012f;
+    pop.partials = {{1.0f, 1.0f, 0.0f}, {2.0f, 0.2f, 0.015f}};
+    pop.env = Env(0.001f, 0.035f);
+    pop.gain = 0.85f;
+    AddVoice(b, 0, pop);
+    AddNoise(b, 0, NoiseBurst(FilterMode::HighPass, 6000.0f, Env(0.0003f, 0.003f), 0.3f, 61));
+    return b;
+}
+
+Buffer ThemeChange() {
+    Buffer b;
+    for (int i = 0; i < 11; ++i) {
+        Pluck p;
+        p.freq = PentatonicHz(i, 72);
+        p.seconds = 1.2f;
+        p.t60 = 0.9f;
+        p.brightness = 0.45f;
+        p.gain = 0.4f;
+        p.seed = 70u + static_cast<uint32_t>(i);
+        AddPluck(b, At(0.035 * i), p);
+    }
+    AddVoice(b, At(0.4), Bell(2093.0f, 0.35f, 0.2f));
+    AddVoice(b, At(0.43), Bell(2637.0f, 0.3f, 0.14f));
+    ReverbMono(b, Room(0.42f, 1.5f, 1.0f));
+    return b;
+}
+
+Buffer DailyHeaderSlide() {
+    Buffer b;
+    AddNoise(b, 0, Sweep(FilterMode::LowPass, 3200.0f, 500.0f, 0.2f, Env(0.1f, 0.2f, 0.2f, 0.3f, 0.06f), 0.9f, 81, 1.0f));
+    Voice tone;
+    tone.freq = 700.0f;
+    tone.glideTo = 440.0f;
+    tone.glideTime = 0.2f;
+    tone.env = Env(0.08f, 0.3f, 0.0f, 0.3f, 0.05f);
+    tone.gain = 0.15f;
+    AddVoice(b, 0, tone);
+    return b;
+}
+
+Buffer DailyHeaderPop() {
+    Buffer b;
+    Voice pop = Sine(500.0f, 0.03f, 0.8f, 0.001f);
+    pop.glideTo = 1150.0f;
+    pop.glideTime = 0.01f;
+    AddVoice(b, 0, pop);
+    AddVoice(b, At(0.012), Sine(2300.0f, 0.012f, 0.15f));
+    return b;
+}
+
+Buffer VictoryUnlock() {
+    Buffer b;
+    AddVoice(b, 0, Brass(392.0f, 0.08f, 0.4f));
+    AddVoice(b, At(0.1), Brass(523.25f, 0.08f, 0.4f));
+    AddVoice(b, At(0.2), Brass(659.25f, 0.08f, 0.4f));
+    for (float hz : {523.25f, 659.25f, 783.99f})
+        AddVoice(b, At(0.32), Brass(hz, 0.55f, 0.32f));
+    AddVoice(b, At(0.32), Bell(1568.0f, 0.4f, 0.15f));
+    ReverbMono(b, Room(0.35f, 1.2f, 1.0f));
+    return b;
+}
+
+Buffer CelebrationStarFade() {
+    Buffer b;
+    Rng rng(91);
+    for (int i = 0; i < 9; ++i) {
+        const float hz = PentatonicHz(14 - i, 72) * (1.0f + 0.004f * rng.Bipolar());
+        AddVoice(b, At(0.07 * i), Bell(hz, 0.09f, 0.35f * (1.0f - 0.06f * static_cast<float>(i))));
+    }
+    Echo(b, 0.09f, 0.3f, 0.25f);
+    ReverbMono(b, Room(0.3f, 1.0f));
+    return b;
+}
+
+Buffer HintSound() {
+    Buffer b;
+    auto shimmer = [](float hz, float gain) {
+        Voice v = Bell(hz, 0.3f, gain);
+        v.fmRatio = 3.01f;
+        v.fmIndex = 1.3f;
+        v.fmDecay = 0.2f;
+        v.tremoloRate = 7.0f;
+        v.tremoloDepth = 0.1f;
+        return v;
+    };
+    AddVoice(b, 0, shimmer(880.0f, 0.5f));
+    AddVoice(b, At(0.06), shimmer(1318.5f, 0.42f));
+    ReverbMono(b, Room(0.3f, 0.9f));
+    return b;
+}
+
+Buffer Reveal() {
+    Buffer b;
+    Voice sweep;
+    sweep.freq = 500.0f;
+    sweep.glideTo = 2000.0f;
+    sweep.glideTime = 0.22f;
+    sweep.env = Env(0.05f, 0.3f, 0.0f, 0.32f, 0.06f);
+    sweep.gain = 0.22f;
+    AddVoice(b, 0, sweep);
+    AddNoise(b, 0, Sweep(FilterMode::HighPass, 3000.0f, 9000.0f, 0.2f, Env(0.15f, 0.2f, 0.0f, 0.35f, 0.1f), 0.05f, 101));
+    for (float hz : {1046.5f, 1318.5f, 1568.0f})
+        AddVoice(b, At(0.34), Bell(hz, 0.4f, 0.26f));
+    ReverbMono(b, Room(0.36f, 1.3f));
+    return b;
+}
+
+Buffer PremiumFinishedDrums() {
+    Buffer b;
+    auto snare = [&b](double t, float gain, uint32_t seed) {
+        AddNoise(b, At(t), NoiseBurst(FilterMode::BandPass, 1900.0f, Env(0.001f, 0.045f), gain, seed, 0.7f));
+        AddVoice(b, At(t), Sine(190.0f, 0.035f, gain * 0.5f, 0.001f));
+    };
+    double t = 0.0, gap = 0.09;
+    uint32_t seed = 110;
+    for (int i = 0; t < 0.85; ++i) {
+        snare(t, 0.3f + 0.5f * static_cast<float>(t / 0.85), seed++);
+        t += gap;
+        gap = std::max(0.034, gap * 0.9);
+    }
+    Voice kick = Sine(120.0f, 0.2f, 1.0f, 0.001f);
+    kick.glideTo = 45.0f;
+    kick.glideTime = 0.05f;
+    AddVoice(b, At(0.9), kick);
+    AddNoise(b, At(0.9), NoiseBurst(FilterMode::HighPass, 5000.0f, Env(0.001f, 0.18f), 0.2f, 130));
+    snare(0.9, 0.9f, 131);
+    LowPass(b, 10000.0f);
+    ReverbMono(b, Room(0.25f, 0.8f));
+    return b;
+}
+
+Buffer BonusCoinPot() {
+    Buffer b;
+    Rng rng(141);
+    for (int i = 0; i < 14; ++i) {
+        Voice ping;
+        ping.freq = 2000.0f + 1500.0f * rng.Unit();
+        ping.partials = {{1.0f, 1.0f, 0.0f}, {2.7f, 0.3f, 0.03f}};
+        ping.fmRatio = 3.7f;
+        ping.fmIndex = 1.8f;
+        ping.fmDecay = 0.03f;
+        ping.env = Env(0.001f, 0.06f + 0.08f * rng.Unit());
+        ping.gain = 0.25f + 0.2f * rng.Unit();
+        AddVoice(b, At(0.75 * rng.Unit()), ping);
+    }
+    AddVoice(b, 0, Sine(160.0f, 0.06f, 0.4f));
+    ReverbMono(b, Room(0.2f, 0.6f));
+    return b;
+}
+
+Buffer RewardX2Counter() {
+    Buffer b;
+    for (int i = 0; i < 15; ++i)
+        AddVoice(b, At(0.058 * i), Marimba(880.0f * std::exp2(static_cast<float>(i) / 12.0f), 0.025f, 0.5f));
+    AddVoice(b, At(0.87), Bell(1760.0f, 0.12f, 0.5f));
+    return b;
+}
+
+Buffer WordExplosion() {
+    Buffer b;
+    AddNoise(b, 0, Sweep(FilterMode::LowPass, 4500.0f, 300.0f, 0.1f, Env(0.002f, 0.15f), 0.9f, 151, 0.9f));
+    Voice thump = Sine(140.0f, 0.12f, 0.8f, 0.001f);
+    thump.glideTo = 50.0f;
+    thump.glideTime = 0.05f;
+    AddVoice(b, 0, thump);
+    AddVoice(b, At(0.05), Glass(2400.0f, 0.08f, 0.08f));
+    ReverbMono(b, Room(0.22f, 0.7f));
+    return b;
+}
+
+Buffer Sparkle() {
+    Buffer b;
+    Rng rng(161);
+    for (int i = 0; i < 12; ++i)
+        AddVoice(b, At(0.5 * rng.Unit()), Bell(3000.0f + 3000.0f * rng.Unit(), 0.05f, 0.2f + 0.15f * rng.Unit()));
+    AddNoise(b, 0, NoiseBurst(FilterMode::HighPass, 8000.0f, Env(0.2f, 0.15f, 0.0f, 0.3f, 0.1f), 0.05f, 162));
+    ReverbMono(b, Room(0.35f, 0.9f));
+    return b;
+}
+
+Buffer RewardIntro() {
+    Buffer b;
+    for (float hz : {523.25f, 659.25f, 783.99f}) {
+        Voice p = Pad(hz, 0.6f, 0.12f, 0.35f);
+        AddVoice(b, 0, p);
+        p.freq = hz * 1.004f;  // detuned twin for width
+        AddVoice(b, 0, p);
+    }
+    AddVoice(b, At(0.35), Bell(1046.5f, 0.4f, 0.35f));
+    AddVoice(b, At(0.38), Bell(1568.0f, 0.35f, 0.25f));
+    ReverbMono(b, Room(0.36f, 1.2f));
+    return b;
+}
+
+Buffer BravoGreeting() {
+    Buffer b;
+    const std::array<float, 4> phrase{783.99f, 659.25f, 783.99f, 1046.5f};
+    for (size_t i = 0; i < phrase.size(); ++i) {
+        const bool last = i + 1 == phrase.size();
+        AddVoice(b, At(0.12 * static_cast<double>(i)), Marimba(phrase[i], last ? 0.5f : 0.12f, 0.55f));
+        AddVoice(b, At(0.12 * static_cast<double>(i)), Bell(phrase[i] * 2.0f, last ? 0.35f : 0.08f, 0.12f));
+    }
+    for (float hz : {523.25f, 659.25f})
+        AddVoice(b, At(0.36), Brass(hz, 0.45f, 0.2f));
+    ReverbMono(b, Room(0.3f, 1.1f));
+    return b;
+}
+
+Buffer BrainCheckpointPop(int index) {
+    Buffer b;
+    const std::array<float, 3> roots{523.25f, 659.25f, 783.99f};
+    const float hz = roots[static_cast<size_t>(index)];
+    Voice bubble = Sine(hz * 0.6f, 0.05f, 0.85f, 0.001f);
+    bubble.glideTo = hz * 1.1f;
+    bubble.glideTime = 0.012f;
+    bubble.partials = {{1.0f, 1.0f, 0.0f}, {2.0f, 0.15f, 0.02f}};
+    AddVoice(b, 0, bubble);
+    Voice second = Sine(hz * 1.5f * 0.6f, 0.03f, 0.35f, 0.001f);
+    second.glideTo = hz * 1.5f;
+    second.glideTime = 0.01f;
+    AddVoice(b, At(0.05), second);
+    return b;
+}
+
+// Water-drop blips climbing the pentatonic scale as the selection grows.
+Buffer Blob(int index) {
+    Buffer b;
+    const float hz = PentatonicHz(index - 1, 72);
+    Voice drop = Sine(hz, 0.03f, 0.85f, 0.001f);
+    drop.glideTo = hz * 1.5f;
+    drop.glideTime = 0.02f;
+    AddVoice(b, 0, drop);
+    AddVoice(b, 0, Sine(hz * 2.0f, 0.012f, 0.12f, 0.001f));
+    return b;
+}
+
+// Bell notes that climb with the streak and grow from a single tone into an arpeggio.
+Buffer Combo(int index) {
+    Buffer b;
+    const float hz = PentatonicHz(index + 2, 72);
+    Voice root = Bell(hz, 0.22f, 0.55f);
+    root.partials.push_back({4.0f, 0.04f * static_cast<float>(index), 0.05f});
+    AddVoice(b, 0, root);
+    if (index >= 4) AddVoice(b, At(0.05), Bell(hz * 1.4983f, 0.18f, 0.32f));
+    if (index >= 7) AddVoice(b, At(0.1), Bell(hz * 2.0f, 0.16f, 0.28f));
+    if (index >= 9) AddVoice(b, At(0.15), Bell(hz * 2.9966f, 0.14f, 0.2f));
+    ReverbMono(b, Room(0.2f + 0.015f * static_cast<float>(index), 0.7f));
+    return b;
+}
+
+Buffer BrainBreak() {
+    Buffer b;
+    AddNoise(b, 0, NoiseBurst(FilterMode::HighPass, 3000.0f, Env(0.0005f, 0.02f), 0.7f, 171));
+    AddVoice(b, 0, Glass(1800.0f, 0.25f, 0.45f));
+    AddVoice(b, At(0.02), Glass(2650.0f, 0.18f, 0.3f));
+    AddVoice(b, 0, Sine(110.0f, 0.08f, 0.5f));
+    ReverbMono(b, Room(0.3f, 0.9f));
+    return b;
+}
+
+Buffer BrainVictory() {
+    Buffer b;
+    for (float hz : {261.63f, 329.63f, 392.0f, 523.25f}) AddVoice(b, 0, Brass(hz, 0.7f, 0.26f));
+    AddVoice(b, At(0.1), Bell(1046.5f, 0.5f, 0.3f));
+    AddVoice(b, At(0.14), Bell(1568.0f, 0.45f, 0.2f));
+    ReverbMono(b, Room(0.4f, 1.5f, 1.0f));
+    return b;
+}
+
+Buffer BrainCounter() {
+    Buffer b;
+    for (int i = 0; i < 21; ++i) AddVoice(b, At(0.055 * i), Marimba(i % 2 == 0 ? 1200.0f : 1500.0f, 0.015f, 0.45f));
+    return b;
+}
+
+Buffer Crackle(Buffer b, double from, double to, int count, uint32_t seed) {
+    Rng rng(seed);
+    for (int i = 0; i < count; ++i) {
+        const double t = from + (to - from) * rng.Unit();
+        AddNoise(b, At(t), NoiseBurst(FilterMode::BandPass, 2500.0f + 3000.0f * rng.Unit(), Env(0.0003f, 0.004f),
+                                      0.12f + 0.18f * rng.Unit(), seed + static_cast<uint32_t>(i) + 1));
+    }
+    return b;
+}
+
+Buffer Boom(Buffer b, double t, uint32_t seed, float gain) {
+    AddNoise(b, At(t), Sweep(FilterMode::LowPass, 1600.0f, 200.0f, 0.12f, Env(0.002f, 0.2f), gain, seed, 0.8f));
+    Voice low = Sine(90.0f, 0.18f, gain * 0.8f, 0.002f);
+    low.glideTo = 40.0f;
+    low.glideTime = 0.1f;
+    AddVoice(b, At(t), low);
+    return b;
+}
+
+Buffer Firework(int variant) {
+    Buffer b;
+    switch (variant) {
+        case 1: {
+            Voice whistle;
+            whistle.freq = 600.0f;
+            whistle.glideTo = 1900.0f;
+            whistle.glideTime = 0.15f;
+            whistle.env = Env(0.05f, 0.2f, 0.0f, 0.28f, 0.04f);
+            whistle.gain = 0.12f;
+            AddVoice(b, 0, whistle);
+            b = Boom(std::move(b), 0.33, 181, 0.9f);
+            b = Crackle(std::move(b), 0.42, 0.95, 28, 182);
+            break;
+        }
+        case 2:
+            b = Boom(std::move(b), 0.0, 191, 1.0f);
+            b = Crackle(std::move(b), 0.08, 0.8, 40, 192);
+            break;
+        default:
+            for (int i = 0; i < 3; ++i) b = Boom(std::move(b), 0.16 * i, 201u + static_cast<uint32_t>(i), 0.6f);
+            b = Crackle(std::move(b), 0.4, 1.0, 18, 205);
+            for (int i = 0; i < 5; ++i) AddVoice(b, At(0.45 + 0.09 * i), Bell(2600.0f + 300.0f * static_cast<float>(i), 0.08f, 0.1f));
+            break;
+    }
+    LowPass(b, 7000.0f);
+    ReverbMono(b, Room(0.3f, 1.2f, 1.2f));
+    return b;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The catalogue.
+
+struct Recipe {
+    ClipInfo info;
+    std::function<Buffer()> make;
+    float peak = 0.89f;
+};
+
+std::string_view Intern(std::string text) {
+    // Names made from an index live for the whole run in this table.
+    static std::vector<std::unique_ptr<std::string>> names;
+    names.push_back(std::make_unique<std::string>(std::move(text)));
+    return *names.back();
+}
+
+std::vector<Recipe> BuildRecipes() {
+    std::vector<Recipe> r;
+    auto add = [&r](std::string_view name, float volume, float seconds, std::string_view character, std::function<Buffer()> make,
+                    float peak = 0.89f) { r.push_back({{name, volume, seconds, character}, std::move(make), peak}); };
+
+    add("ButtonClick", 0.6f, 0.08f, "short soft wooden tock", ButtonClick, 0.8f);
+    add("TopicPreview", 0.7f, 0.9f, "airy rising whoosh that lands on two soft bells", TopicPreview);
+    add("WrongAttempt", 0.6f, 0.4f, "gentle falling two-note 'uh-oh', muted and round", WrongAttempt, 0.8f);
+    add("DictionaryMaster", 0.7f, 0.55f, "bright pop opening into a quick C-major chime", DictionaryMaster);
+    add("Instruction", 0.6f, 0.75f, "vibraphone 'ding-dong' (E6 then C6) with a slow tremolo", Instruction);
+    add("RewardDialog", 0.7f, 1.0f, "shimmering rising bell arpeggio over a soft swell", RewardDialog);
+    add("SliderProgress", 0.55f, 0.8f, "soft rising tone with marimba ticks climbing the scale", SliderProgress);
+    add("NotEnoughCoin", 0.6f, 0.42f, "low muffled 'bonk-bonk', a polite no", NotEnoughCoin, 0.8f);
+    add("Shuffle", 0.7f, 0.55f, "card riffle: a flurry of papery ticks between two soft thumps", Shuffle);
+    add("CoinEarn", 0.6f, 0.5f, "classic two-step coin 'ka-ching' (B5 to E6)", CoinEarn, 0.8f);
+    add("BoardOpening", 0.65f, 1.0f, "marimba glissando up the pentatonic scale as the board builds", BoardOpening);
+    add("WhoopDictionaryMaster", 0.6f, 0.5f, "playful upward whistle-whoop with a little wobble", WhoopDictionaryMaster);
+    add("FinishNextButton", 0.7f, 0.4f, "bubbly pop with a high chime on top", FinishNextButton);
+    add("CorrectWhoop", 0.6f, 0.45f, "upward swoosh of air with a faint rising tone", CorrectWhoop);
+    add("CorrectPop", 0.7f, 0.16f, "round bright pop dropping an octave", CorrectPop);
+    add("ThemeChange", 0.6f, 1.2f, "magical harp sweep up two octaves with sparkling bells", ThemeChange);
+    add("DailyHeaderSlide", 0.55f, 0.55f, "soft falling slide of air", DailyHeaderSlide);
+    add("DailyHeaderPop", 0.6f, 0.14f, "small upward bubble pop", DailyHeaderPop);
+    add("VictoryUnlock", 0.7f, 1.2f, "short brass fanfare G-C-E into a held C-major chord", VictoryUnlock);
+    add("CelebrationStarFade", 0.55f, 0.9f, "high twinkles falling down the scale with echoes", CelebrationStarFade);
+    add("HintSound", 0.65f, 0.65f, "magical 'bling': two shimmering bells a fifth apart", HintSound);
+    add("Reveal", 0.65f, 1.0f, "sweeping shimmer rising into a bright bell chord", Reveal);
+    add("PremiumFinishedDrums", 0.7f, 1.2f, "accelerating snare roll ending on a kick and crash", PremiumFinishedDrums);
+    add("BonusCoinPot1", 0.6f, 1.0f, "a pot of coins: a shower of metallic pings", BonusCoinPot);
+    add("RewardX2Counter", 0.6f, 1.0f, "fast counter ticks climbing semitones to a ding", RewardX2Counter);
+    add("WordExplosion", 0.55f, 0.6f, "soft burst of air with a low thump and a glint", WordExplosion);
+    add("Sparkle", 0.55f, 0.75f, "glittering scatter of tiny high bells", Sparkle);
+    add("RewardIntro", 0.65f, 1.1f, "warm swelling chord crowned by two bells", RewardIntro);
+    add("BravoGreeting", 0.8f, 1.2f, "cheerful 'ta-da-da-daa' on marimba with a brass chord", BravoGreeting);
+    for (int i = 1; i <= 3; ++i)
+        add(Intern("BrainCheckpointPop" + std::to_string(i)), 0.65f, 0.2f,
+            i == 1 ? "bubble pop on C" : i == 2 ? "bubble pop on E" : "bubble pop on G", [i] { return BrainCheckpointPop(i - 1); });
+    for (int i = 1; i <= 10; ++i)
+        add(Intern("Blob" + std::to_string(i)), 0.5f, 0.12f, "water-drop blip, one pentatonic step higher per letter",
+            [i] { return Blob(i); }, 0.8f);
+    for (int i = 1; i <= 10; ++i)
+        add(Intern("Combo" + std::to_string(i)), 0.65f, 0.5f, "bell note climbing with the streak, richer as it grows",
+            [i] { return Combo(i); });
+    add("BrainBreak", 0.6f, 0.6f, "glassy crack with a crystal ring", BrainBreak);
+    add("BrainVictory", 0.7f, 1.2f, "triumphant brass chord swell with bells", BrainVictory);
+    add("BrainCounter", 0.5f, 1.2f, "steady two-tone counting ticks", BrainCounter, 0.8f);
+    return r;
+}
+
+std::vector<Recipe> BuildFireworkRecipes() {
+    std::vector<Recipe> r;
+    r.push_back({{"Firework1", 0.5f, 1.0f, "rising whistle, boom and a crackling tail"}, [] { return Firework(1); }, 0.85f});
+    r.push_back({{"Firework2", 0.5f, 0.9f, "close boom with a long crackle"}, [] { return Firework(2); }, 0.85f});
+    r.push_back({{"Firework3", 0.5f, 1.1f, "triple pop-pop-pop with glittering bells"}, [] { return Firework(3); }, 0.85f});
+    return r;
+}
+
+const std::vector<Recipe>& Recipes() {
+    static const std::vector<Recipe> recipes = BuildRecipes();
+    return recipes;
+}
+
+const std::vector<Recipe>& FireworkRecipes() {
+    static const std::vector<Recipe> recipes = BuildFireworkRecipes();
+    return recipes;
+}
+
+const Recipe* FindRecipe(std::string_view name) {
+    for (const auto* list : {&Recipes(), &FireworkRecipes()})
+        for (const Recipe& recipe : *list)
+            if (recipe.info.name == name) return &recipe;
+    return nullptr;
+}
+
+SynthClip Render(const Recipe& recipe) {
+    DenormalGuard denormals;
+    RenderLimit limit(Frames(recipe.info.seconds));
+    Buffer buffer = recipe.make();
+    FinishClip(buffer, recipe.info.seconds, recipe.peak);
+    SynthClip clip;
+    clip.name = std::string(recipe.info.name);
+    clip.samples = std::move(buffer);
+    return clip;
+}
+
+std::vector<ClipInfo> InfosOf(const std::vector<Recipe>& recipes) {
+    std::vector<ClipInfo> infos;
+    infos.reserve(recipes.size());
+    for (const Recipe& recipe : recipes) infos.push_back(recipe.info);
+    return infos;
+}
+
+}  // namespace
+
+double SynthClip::Seconds() const {
+    if (sampleRate <= 0 || channels <= 0) return 0.0;
+    return static_cast<double>(samples.size() / static_cast<size_t>(channels)) / sampleRate;
+}
+
+const std::vector<ClipInfo>& SoundSynth::Catalogue() {
+    static const std::vector<ClipInfo> infos = InfosOf(Recipes());
+    return infos;
+}
+
+const std::vector<ClipInfo>& SoundSynth::FireworkCatalogue() {
+    static const std::vector<ClipInfo> infos = InfosOf(FireworkRecipes());
+    return infos;
+}
+
+const ClipInfo* SoundSynth::Find(std::string_view name) {
+    for (const auto* list : {&Catalogue(), &FireworkCatalogue()})
+        for (const ClipInfo& info : *list)
+            if (info.name == name) return &info;
+    return nullptr;
+}
+
+SynthClip SoundSynth::RenderClip(std::string_view name) {
+    const Recipe* recipe = FindRecipe(name);
+    if (!recipe) return {};
+    return Render(*recipe);
+}
+
+std::vector<SynthClip> SoundSynth::RenderAllClips() {
+    std::vector<SynthClip> clips;
+    clips.reserve(Recipes().size() + FireworkRecipes().size());
+    for (const auto* list : {&Recipes(), &FireworkRecipes()})
+        for (const Recipe& recipe : *list) clips.push_back(Render(recipe));
+    return clips;
+}
+
+}  // namespace Core::Audio

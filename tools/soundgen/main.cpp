@@ -1,0 +1,136 @@
+// soundgen: renders every clip and music piece the game synthesises and writes them as 16-bit WAV
+// files, one per sound, named after the sound.
+//
+//   soundgen OUT_DIR [--only NAME]...
+//
+// Prints one line per file: name, seconds, peak, RMS, DC offset and render time, then the totals.
+// Exits 0 on success and 2 with one line on stderr on any error.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/audio/SoundSynth.h"
+
+namespace {
+
+using Core::Audio::SoundSynth;
+using Core::Audio::SynthClip;
+using Clock = std::chrono::steady_clock;
+
+void PutLe(std::ofstream& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+bool WriteWav(const std::filesystem::path& path, const SynthClip& clip) {
+    std::ofstream out(path, std::ios::binary);
+    if (!out) return false;
+    const auto dataBytes = static_cast<uint32_t>(clip.samples.size() * 2);
+    const auto channels = static_cast<uint32_t>(clip.channels);
+    const auto rate = static_cast<uint32_t>(clip.sampleRate);
+    out.write("RIFF", 4);
+    PutLe(out, 36 + dataBytes, 4);
+    out.write("WAVEfmt ", 8);
+    PutLe(out, 16, 4);
+    PutLe(out, 1, 2);  // PCM
+    PutLe(out, channels, 2);
+    PutLe(out, rate, 4);
+    PutLe(out, rate * channels * 2, 4);
+    PutLe(out, channels * 2, 2);
+    PutLe(out, 16, 2);
+    out.write("data", 4);
+    PutLe(out, dataBytes, 4);
+    for (float s : clip.samples) {
+        const auto v = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+        PutLe(out, static_cast<uint16_t>(v), 2);
+    }
+    return static_cast<bool>(out);
+}
+
+struct Stats {
+    double peak = 0, rms = 0, mean = 0;
+};
+
+Stats Measure(const SynthClip& clip) {
+    Stats s;
+    double sum = 0, squares = 0;
+    for (float v : clip.samples) {
+        s.peak = std::max(s.peak, static_cast<double>(std::fabs(v)));
+        sum += v;
+        squares += static_cast<double>(v) * v;
+    }
+    const auto n = static_cast<double>(std::max<size_t>(1, clip.samples.size()));
+    s.mean = sum / n;
+    s.rms = std::sqrt(squares / n);
+    return s;
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "soundgen: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path outDir;
+    std::vector<std::string> only;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--only" && i + 1 < argc) {
+            only.emplace_back(argv[++i]);
+        } else if (!arg.empty() && arg[0] != '-' && outDir.empty()) {
+            outDir = arg;
+        } else {
+            return Fail("usage: soundgen OUT_DIR [--only NAME]...");
+        }
+    }
+    if (outDir.empty()) return Fail("usage: soundgen OUT_DIR [--only NAME]...");
+    std::error_code error;
+    std::filesystem::create_directories(outDir, error);
+    if (error) return Fail("cannot create " + outDir.string() + ": " + error.message());
+    auto wanted = [&only](std::string_view name) {
+        return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
+    };
+
+    double clipMs = 0, musicMs = 0;
+    int written = 0;
+    auto emit = [&](const SynthClip& clip, double ms, std::string_view character) -> bool {
+        const auto path = outDir / (clip.name + ".wav");
+        if (!WriteWav(path, clip)) return false;
+        const Stats s = Measure(clip);
+        std::printf("%-22s %6.3f s  peak %.3f  rms %.4f  dc %+.6f  %6.1f ms  %.*s\n", clip.name.c_str(), clip.Seconds(),
+                    s.peak, s.rms, s.mean, ms, static_cast<int>(character.size()), character.data());
+        ++written;
+        return true;
+    };
+
+    for (const auto* list : {&SoundSynth::Catalogue(), &SoundSynth::FireworkCatalogue()}) {
+        for (const auto& info : *list) {
+            if (!wanted(info.name)) continue;
+            const auto start = Clock::now();
+            SynthClip clip = SoundSynth::RenderClip(info.name);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            clipMs += ms;
+            if (!emit(clip, ms, info.character)) return Fail("cannot write " + clip.name);
+        }
+    }
+    for (auto piece : Core::Audio::kMusicPieces) {
+        if (!wanted(SoundSynth::MusicName(piece))) continue;
+        const auto start = Clock::now();
+        SynthClip clip = SoundSynth::RenderMusic(piece);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        musicMs += ms;
+        if (!emit(clip, ms, SoundSynth::MusicCharacter(piece))) return Fail("cannot write " + clip.name);
+    }
+    std::printf("%d files in %s; clips %.1f ms, music %.1f ms, total %.1f ms\n", written, outDir.string().c_str(), clipMs,
+                musicMs, clipMs + musicMs);
+    return 0;
+}
