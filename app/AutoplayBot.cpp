@@ -4,7 +4,10 @@
 
 #include "app/BoardProbe.h"
 #include "core/logic/GameManager.h"
+#include "ui/dialogs/DialogController.h"
 #include "core/logic/LevelDataHolder.h"
+#include "engine/input/EventSystem.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
 
 namespace App {
@@ -20,6 +23,13 @@ void AutoplayBot::Step() {
     float dt = Engine::Time::kFixedStep;
     auto* gm = Core::Logic::GameManager::Instance();
     if (!gm) return;
+    // A dialog in the way (the review request, say) is closed with its close button, as a player would.
+    if (auto* dialogs = Core::Ui::DialogController::Instance(); dialogs && dialogs->IsDialogOpen()) {
+        if (phase != Phase::Swiping) {
+            TapVisible("CloseButton", dt);
+            return;
+        }
+    }
     if (gm->gameState == GameState::Playing || gm->gameState == GameState::Animating) levelTime += dt;
     if (levelTime > kLevelTimeLimit) {
         failure = "level " + std::to_string(lastLevelId) + " was not finished in time";
@@ -29,6 +39,7 @@ void AutoplayBot::Step() {
     }
     if (gm->gameState == GameState::End) {
         if (!levelOver) LevelEnded();
+        if (!finished) TapVisible("NextLevelButton", dt);
         return;
     }
     if (gm->gameState == GameState::Playing && levelOver) levelOver = false;
@@ -82,6 +93,33 @@ void AutoplayBot::Step() {
     }
 }
 
+namespace {
+void CollectNamed(Engine::Node* node, const std::string& name, std::vector<Engine::Node*>& out) {
+    if (!node->ActiveSelf()) return;
+    if (node->Name() == name) out.push_back(node);
+    for (size_t i = 0; i < node->ChildCount(); ++i) CollectNamed(node->Child(i), name, out);
+}
+}  // namespace
+
+// Taps the named button where it is the top-most touch area, like a player would: the finish
+// screen's next-level button, a dialog's close button.
+void AutoplayBot::TapVisible(const std::string& name, float dt) {
+    tapCooldown -= dt;
+    if (tapCooldown > 0) return;
+    tapCooldown = 0.5f;
+    std::vector<Engine::Node*> candidates;
+    CollectNamed(runtime.Root(), name, candidates);
+    for (Engine::Node* button : candidates) {
+        Engine::Vec2 canvas = button->CanvasPosition();
+        Engine::Node* top = runtime.Events().RaycastTop(canvas);
+        if (!top || (top != button && !top->IsChildOf(button))) continue;
+        Engine::Vec2 screen = runtime.GetCamera().CanvasToScreen(canvas);
+        runtime.GetInput().QueuePointerDown(screen);
+        runtime.GetInput().QueuePointerUp(screen);
+        return;
+    }
+}
+
 void AutoplayBot::StartSwipe(const std::vector<Engine::Vec2>& wordPath) {
     path = wordPath;
     swipeFrame = 0;
@@ -101,6 +139,7 @@ void AutoplayBot::LevelEnded() {
     ++levelsDone;
     std::printf("autoplay: level %d finished: %d words, %d shuffles, %d errors, %.1f s\n", lastLevelId, levelWords,
                 shuffles, errors, levelTime);
+    std::fflush(stdout);
     levelTime = 0;
     if (levelsDone >= levelsWanted) {
         std::printf("autoplay: %d levels, %d words, %d shuffles, %d errors\n", levelsDone, totalWords, totalShuffles,

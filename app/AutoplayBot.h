@@ -31,6 +31,7 @@ private:
     enum class Phase { WaitForPlay, Swiping, WaitForBoard };
     void StartSwipe(const std::vector<Engine::Vec2>& path);
     void LevelEnded();
+    void TapVisible(const std::string& name, float dt);
     Engine::Vec2 ToScreen(Engine::Vec2 world) const;
 
     Engine::Runtime& runtime;
@@ -44,6 +45,7 @@ private:
     std::vector<Engine::Vec2> path;
     int swipeFrame = 0;
     float idleTime = 0.0f;
+    float tapCooldown = 1.0f;
     float levelTime = 0.0f;
     int lastCellCount = -1;
     int lastLevelId = -1;

@@ -8,34 +8,42 @@ namespace Core::Ui {
 void CanvasAnimator::Awake() {
     group = GetNode()->GetComponent<Engine::FadeGroup>();
     if (!group) group = GetNode()->AddComponent<Engine::FadeGroup>();
-    // A screen that is off stays in the tree (its views keep listening) but draws nothing and
-    // takes no touches.
     group->alpha = 0.0f;
-    group->interactable = false;
-    group->blocksRaycasts = false;
+    SetInputReceivers(false);
     layerOn = false;
+    fadingOut = false;
+}
+
+void CanvasAnimator::SetInputReceivers(bool on) {
+    group->interactable = on;
+    group->blocksRaycasts = on;
 }
 
 void CanvasAnimator::EnableCanvas() {
-    if (layerOn) return;
-    layerOn = true;
+    if (IsLayerOn()) return;
+    // A fade-out still running is overtaken: the screen comes straight back.
     fade.Kill();
-    group->interactable = true;
-    group->blocksRaycasts = true;
+    fadingOut = false;
+    layerOn = true;
+    SetInputReceivers(true);
     group->alpha = 0.0f;
     fade = Engine::TweenFade(group, 1.0f, kFadeDuration).SetEase(Engine::Ease::Linear);
 }
 
 void CanvasAnimator::DisableCanvas() {
-    if (!layerOn) return;
-    layerOn = false;
+    if (!IsLayerOn()) return;
+    fadingOut = true;
     fade.Kill();
+    // Taps on a screen that is leaving would start things on a screen nobody sees any more.
     group->interactable = false;
     fade = Engine::TweenFade(group, 0.0f, kFadeDuration).SetEase(Engine::Ease::Linear).OnComplete([this] {
-        if (shouldDestroy)
+        fadingOut = false;
+        layerOn = false;
+        if (shouldDestroy) {
             GetNode()->Destroy();
-        else
-            group->blocksRaycasts = false;
+            return;
+        }
+        SetInputReceivers(false);
     });
 }
 

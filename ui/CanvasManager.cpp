@@ -1,84 +1,134 @@
 #include "ui/CanvasManager.h"
 
+#include <string>
+
 #include "core/analytics/AnalyticsSink.h"
-#include "core/data/DataManager.h"
-#include "core/localization/StringService.h"
 #include "core/logic/GameEventPublisher.h"
 #include "core/logic/GameManager.h"
-#include "engine/input/Input.h"
-#include "engine/scene/Button.h"
+#include "device/SafeAreaHandler.h"
+#include "engine/core/Printer.h"
 #include "engine/scene/FadeGroup.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Runtime.h"
 #include "engine/scene/SingleInstance.h"
 #include "engine/scene/Text.h"
-#include "engine/services/Audio.h"
 #include "engine/storage/Templates.h"
 #include "ui/CanvasAnimator.h"
 #include "ui/FinishCanvasManager.h"
 #include "ui/GameContentUI.h"
 #include "ui/LevelTopicPreviewUI.h"
-#include "ui/Palette.h"
 #include "ui/UiKit.h"
+#include "ui/dialogs/DialogController.h"
+#include "ui/dialogs/UiSounds.h"
+#include "ui/header/HeaderCanvasManager.h"
+#include "ui/menu/MenuCanvasUI.h"
 
 using namespace Engine;
 
 namespace Core::Ui {
 
 namespace {
-constexpr const char* kPreviewTemplate = "Prefabs/UiCanvases/LevelTopicPreviewCanvas";
+
+constexpr float kHeaderBand = 150.0f;     // the header bar's height at the top of the safe area
+constexpr float kContentHeight = 560.0f;  // topic title and word slots
+constexpr float kFooterHeight = 200.0f;   // power-up buttons
+constexpr float kAreaGap = 10.0f;
+
+std::string ScreenPath(std::string_view name) {
+    return std::string(CanvasManager::kScreenFolder) + std::string(name);
+}
 
 CanvasAnimator* MakeScreen(Node* parent, const std::string& name) {
     Node* n = UiKit::MakeStretched(parent, name);
     n->AddComponent<FadeGroup>();
     return n->AddComponent<CanvasAnimator>();
 }
+
+// The child every screen lays itself out in, fitted to the device's safe area when it starts.
+Node* AddSafeArea(Node* screen) {
+    Node* area = UiKit::MakeStretched(screen, TARVO::Utils::SafeAreaHandler::kSafeAreaChildName);
+    screen->AddComponent<TARVO::Utils::SafeAreaHandler>();
+    return area;
+}
+
+void Report(const std::string& screenName) {
+    Analytics::AnalyticsSink::Instance().Report("screen", {{"name", screenName}});
+}
+
+void NotAvailable(std::string_view what) {
+    Printer::Print("The screen \"" + std::string(what) + "\" is not available yet", Color::Hex(0xFFC83D));
+}
+
 }  // namespace
 
-CanvasManager* CanvasManager::Instance() { return SingleInstance<CanvasManager>::Instance(); }
+CanvasManager* CanvasManager::Instance() {
+    return SingleInstance<CanvasManager>::Instance();
+}
 
 CanvasManager* CanvasManager::Create(Node* root) {
+    Templates::Register(ScreenPath("LevelTopicPreviewCanvas"),
+                        [](Node* parent) { return LevelTopicPreviewUI::CreateCanvas(parent); });
+
     // One backdrop behind every screen, so a screen change never shows an empty frame.
     Node* backdrop = UiKit::MakeStretched(root, "Backdrop");
     backdrop->SetSortingOverride(DrawLayer::Background, 0);
     backdrop->AddComponent<Image>("Sprites/Backgrounds/Splash");
     Node* base = UiKit::MakeStretched(root, "Canvases");
-    Templates::Register(kPreviewTemplate, [](Node* parent) { return LevelTopicPreviewUI::CreateCanvas(parent); });
 
     // Menu.
     CanvasAnimator* menu = MakeScreen(base, "MenuCanvas");
-    Node* logo = UiKit::MakeNode(menu->GetNode(), "Logo", {0, 360}, {1000, 260});
-    auto* logoText = logo->AddComponent<Text>();
-    logoText->text = "Vokarin";
-    logoText->font = FontStyle::Bold;
-    logoText->fontSize = 190;
-    auto play = UiKit::MakeChunkyButton(menu->GetNode(), "PlayButton", "", {0, -320}, {620, 190}, Palette::Mint,
-                                        Color::Hex(0x23A867), 76);
+    MenuSystem::Ui::MenuCanvasUI::Create(menu->GetNode(), AddSafeArea(menu->GetNode()));
 
-    // Game.
+    // Game: content at the top, the board in the middle, the footer at the bottom.
     CanvasAnimator* game = MakeScreen(base, "GameCanvas");
-    Node* content = UiKit::MakeNode(game->GetNode(), "GameContent", {0, 0}, {0, 0});
-    content->Stretch();
-    content->AddComponent<FadeGroup>();
-    Node* title = UiKit::MakeNode(content, "TopicTitle", {0, 760}, {900, 90});
+    Node* gameArea = AddSafeArea(game->GetNode());
+    Node* content = Node::Create("GameContent", gameArea);
+    content->SetAnchors({0, 1}, {1, 1});
+    content->pivot = {0.5f, 1.0f};
+    content->sizeDelta = {0, kContentHeight};
+    content->anchoredPosition = {0, -kHeaderBand};
+    auto* contentGroup = content->AddComponent<FadeGroup>();
+    Node* title = Node::Create("TopicTitle", content);
+    title->SetAnchors({0, 1}, {1, 1});
+    title->pivot = {0.5f, 1.0f};
+    title->sizeDelta = {-180, 96};
+    title->anchoredPosition = {0, -6};
     auto* titleText = title->AddComponent<Text>();
     titleText->font = FontStyle::Bold;
-    titleText->fontSize = 64;
+    titleText->fontSize = 66;
+    titleText->color = Color::White();
     titleText->bestFit = true;
     titleText->minFontSize = 36;
-    Node* slots = UiKit::MakeNode(content, "SlotArea", {0, 500}, {1000, 420});
+    Node* slots = Node::Create("SlotArea", content);
+    slots->Stretch();
+    slots->sizeDelta = {-60, -(96 + 24)};
+    slots->anchoredPosition = {0, -(96 + 24) * 0.5f};
     auto* contentUi = content->AddComponent<GameContentUI>();
     contentUi->topicText = titleText;
     contentUi->slotArea = slots;
-    contentUi->group = content->GetComponent<FadeGroup>();
-    Node* board = UiKit::MakeNode(game->GetNode(), "BoardArea", {0, -330}, {1000, 900});
-    Node* footer = UiKit::MakeNode(game->GetNode(), "FooterArea", {0, -860}, {1080, 200});
+    contentUi->group = contentGroup;
+
+    Node* footer = Node::Create("FooterArea", gameArea);
+    footer->SetAnchors({0, 0}, {1, 0});
+    footer->pivot = {0.5f, 0.0f};
+    footer->sizeDelta = {0, kFooterHeight};
+    footer->anchoredPosition = {0, 0};
+
+    Node* board = Node::Create("BoardArea", gameArea);
+    board->SetAnchors({0, 0}, {1, 1});
+    float boardBottom = kFooterHeight + kAreaGap;
+    float boardTop = kHeaderBand + kContentHeight + kAreaGap;
+    board->sizeDelta = {-80, -(boardBottom + boardTop)};
+    board->anchoredPosition = {0, (boardBottom - boardTop) * 0.5f};
+    // The board draws over the slots it flies letters into, so it comes after the content.
+    board->SetSiblingIndex(content->SiblingIndex() + 1);
     FinishCanvasManager::Create(game->GetNode());
 
     // Header: over every screen.
     CanvasAnimator* header = MakeScreen(base, "HeaderCanvas");
-    Button* back = UiKit::MakeIconButton(header->GetNode(), "BackButton", "Sprites/Icons/Back", {-450, 870}, 110);
+    HeaderCanvasManager::Create(header->GetNode(), AddSafeArea(header->GetNode()));
+
+    DialogController::Create(root);
 
     auto* manager = base->AddComponent<CanvasManager>();
     manager->baseTransform = base;
@@ -88,17 +138,12 @@ CanvasManager* CanvasManager::Create(Node* root) {
     manager->boardArea = board;
     manager->contentArea = content;
     manager->footerArea = footer;
-    manager->backButton = back->GetNode();
-    manager->menuPlayLabel = play.label;
-    play.button->onClick.AddListener([manager] { manager->MenuPlayTapped(); });
-    back->onClick.AddListener([manager] {
-        if (!manager->isAnimating) manager->OpenPreviousCanvas();
-    });
     return manager;
 }
 
 void CanvasManager::Awake() {
     if (!SingleInstance<CanvasManager>::Claim(this)) return;
+    claimed = true;
     Logic::GameManager::SetNavigator(this);
 }
 
@@ -107,7 +152,9 @@ void CanvasManager::OnDestroy() {
 }
 
 void CanvasManager::Start() {
-    HideAll();
+    if (!claimed) return;
+    headerCanvasAnimator->DisableCanvas();
+    HideScreens();
     currentScreen = Enums::ScreenType::None;
     StartRoutine(WaitAndLoadMenuScreen());
 }
@@ -117,19 +164,19 @@ Routine CanvasManager::WaitAndLoadMenuScreen() {
     if (auto* gm = Logic::GameManager::Instance()) gm->LoadInitialScreen();
 }
 
-void CanvasManager::Update(float) {
-    // Escape is the device back key: from a level back to the menu.
-    if (Runtime::Current()->GetInput().BackPressed() && !isAnimating && currentScreen != Enums::ScreenType::Menu &&
-        currentScreen != Enums::ScreenType::None)
-        OpenPreviousCanvas();
+void CanvasManager::ResetRectTransform(Node* node, float topAnchor) {
+    DialogController::ResetRectTransform(node, topAnchor);
 }
 
-void CanvasManager::HideAll() {
+// ---------------------------------------------------------------- the change itself
+
+void CanvasManager::HideScreens() {
     menuCanvasAnimator->DisableCanvas();
     gameCanvasAnimator->DisableCanvas();
-    if (levelTopicPreviewCanvasAnimator) {
-        levelTopicPreviewCanvasAnimator->DisableCanvas();
-        levelTopicPreviewCanvasAnimator = nullptr;
+    for (Ref<CanvasAnimator>* slot :
+         {&levelTopicPreviewCanvasAnimator, &themeStoreCanvasAnimator, &dailyPuzzleMapCanvasAnimator}) {
+        if (CanvasAnimator* created = slot->Get()) created->DisableCanvas();
+        slot->Reset();
     }
 }
 
@@ -140,104 +187,172 @@ void CanvasManager::ChangeCurrentScreen(Enums::ScreenType next) {
     if (hub) hub->ScreenWillAppear(next);
 }
 
+void CanvasManager::StartChange(Routine routine) {
+    // A change asked for while one runs (only code does that; taps wait) takes over from it.
+    sequence.Stop();
+    sequence = StartRoutine(std::move(routine));
+}
+
+CanvasAnimator* CanvasManager::CreateScreen(std::string_view name, float topAnchor) {
+    std::string path = ScreenPath(name);
+    if (!Templates::Has(path)) return nullptr;
+    Node* canvas = Templates::Instantiate(path, baseTransform);
+    if (!canvas) return nullptr;
+    ResetRectTransform(canvas, topAnchor);
+    // Under the header, which stays on top of every screen.
+    canvas->SetSiblingIndex(headerCanvasAnimator->GetNode()->SiblingIndex());
+    auto* animator = canvas->GetComponent<CanvasAnimator>();
+    if (!animator) {
+        animator = canvas->AddComponent<CanvasAnimator>();
+        animator->shouldDestroy = true;
+    }
+    return animator;
+}
+
+// ---------------------------------------------------------------- menu
+
 void CanvasManager::OpenMenuCanvas(bool notify) {
     isAnimating = true;
-    HideAll();
-    Analytics::AnalyticsSink::Instance().Report("screen", {{"name", std::string("Menu")}});
-    sequence.Stop();
-    sequence = StartRoutine(MenuSequence(notify));
+    HideScreens();
+    Report("Menu");
+    StartChange(MenuSequence(notify));
 }
 
 Routine CanvasManager::MenuSequence(bool notify) {
-    auto* hub = Logic::GameEventPublisher::Instance();
     if (notify) {
+        Enums::ScreenType leaving = currentScreen;
         ChangeCurrentScreen(Enums::ScreenType::Menu);
-        if (hub) hub->LevelWillQuit();
+        if (auto* hub = Logic::GameEventPublisher::Instance()) hub->LevelWillQuit();
+        if (leaving == Enums::ScreenType::Game) UiSounds::PlayMusic(false, false);
     }
-    RefreshMenu();
     co_await Wait(kStep1Wait);
-    backButton->SetActive(false);
+    if (auto* header = HeaderCanvasManager::Instance()) header->ShowSettingsAndCoinsButtons();
     headerCanvasAnimator->EnableCanvas();
     menuCanvasAnimator->EnableCanvas();
-    if (notify && hub) {
-        hub->LevelQuited();
-        auto* gm = Logic::GameManager::Instance();
-        if (gm && gm->IsDailyPuzzle()) hub->DailyPuzzleQuited();
+    if (notify) {
+        if (auto* hub = Logic::GameEventPublisher::Instance()) {
+            hub->LevelQuited();
+            auto* gm = Logic::GameManager::Instance();
+            if (gm && gm->IsDailyPuzzle()) hub->DailyPuzzleQuited();
+        }
     }
     co_await Wait(kStep2Wait);
     isAnimating = false;
 }
 
-void CanvasManager::RefreshMenu() {
-    auto* data = Data::DataManager::Instance();
-    int index = data ? data->GetCurrentLevelId() : 0;
-    if (index < 0) {
-        menuPlayLabel->text = Localization::StringService::Get(Enums::StringKeys::NEW_LEVELS_ON_THE_WAY_2LINES);
-        if (auto* gm = Logic::GameManager::Instance()) gm->ShowReviewDialogIfLastLevelSolved();
-    } else {
-        menuPlayLabel->text = Localization::StringService::Get(Enums::StringKeys::BULMACA) + " " + std::to_string(index + 1);
-    }
+void CanvasManager::OpenPreviousCanvas() {
+    OpenMenuCanvas(true);
 }
 
-void CanvasManager::MenuPlayTapped() {
-    auto* gm = Logic::GameManager::Instance();
-    auto* data = Data::DataManager::Instance();
-    if (isAnimating || !gm || gm->gameState == Enums::GameState::Animating) return;
-    if (!data || data->GetCurrentLevelId() < 0) return;
-    AudioService::Instance().PlayClip("ButtonClick", 1.0f, 1.0f);
-    gm->LoadNextLevel(false);
-}
+// ---------------------------------------------------------------- level-topic preview
 
 void CanvasManager::OpenLevelTopicCanvas(bool sourceIsLevelTransition) {
     isAnimating = true;
     headerCanvasAnimator->DisableCanvas();
-    HideAll();
-    sequence.Stop();
-    // The screen must exist before the level's start is announced, which follows at once.
-    Node* canvas = Templates::Instantiate(kPreviewTemplate, baseTransform);
-    if (canvas) {
-        canvas->SetSiblingIndex(static_cast<int>(baseTransform->ChildCount()) - 2);  // under the header
-        levelTopicPreviewCanvasAnimator = canvas->GetComponent<CanvasAnimator>();
-    }
-    ChangeCurrentScreen(Enums::ScreenType::Preview);
-    sequence = StartRoutine(PreviewSequence(sourceIsLevelTransition));
+    HideScreens();
+    StartChange(PreviewSequence(sourceIsLevelTransition));
 }
 
-Routine CanvasManager::PreviewSequence(bool) {
+Routine CanvasManager::PreviewSequence(bool sourceIsLevelTransition) {
+    // Made at once: the level's start is announced right after this call and the preview listens.
+    levelTopicPreviewCanvasAnimator = CreateScreen("LevelTopicPreviewCanvas", 1.0f);
+    if (!levelTopicPreviewCanvasAnimator) NotAvailable("LevelTopicPreviewCanvas");
+    ChangeCurrentScreen(Enums::ScreenType::Preview);
     co_await Wait(kStep1Wait);
-    AudioService::Instance().PlayMusic("GameMusic", 0.6f, true);
-    backButton->SetActive(true);
-    if (levelTopicPreviewCanvasAnimator) levelTopicPreviewCanvasAnimator->EnableCanvas();
+    UiSounds::PlayMusic(sourceIsLevelTransition, true);
+    if (auto* header = HeaderCanvasManager::Instance()) header->ShowBackAndCoinsButtons();
+    if (CanvasAnimator* preview = levelTopicPreviewCanvasAnimator.Get()) preview->EnableCanvas();
     co_await Wait(kStep2Wait);
     isAnimating = false;
 }
 
+// ---------------------------------------------------------------- game
+
 void CanvasManager::OpenGameCanvas(bool notify) {
     isAnimating = true;
-    HideAll();
+    HideScreens();
     auto* gm = Logic::GameManager::Instance();
     bool tutorial = gm && gm->IsNormalPuzzle() && gm->currentLevel && gm->currentLevel->levelId == 0;
-    Analytics::AnalyticsSink::Instance().Report("screen", {{"name", std::string(tutorial ? "TutorialLevel" : "Level")}});
-    sequence.Stop();
+    Report(tutorial ? "TutorialLevel" : "Level");
     if (notify) ChangeCurrentScreen(Enums::ScreenType::Game);
-    sequence = StartRoutine(GameSequence(notify));
+    StartChange(GameSequence());
 }
 
-Routine CanvasManager::GameSequence(bool) {
+Routine CanvasManager::GameSequence() {
     co_await Wait(kStep1Wait);
-    backButton->SetActive(true);
+    if (auto* header = HeaderCanvasManager::Instance()) header->ShowBackAndCoinsButtons();
     headerCanvasAnimator->EnableCanvas();
     gameCanvasAnimator->EnableCanvas();
     co_await Wait(kStep2Wait);
     isAnimating = false;
 }
 
-void CanvasManager::OpenPreviousCanvas() { OpenMenuCanvas(true); }
+// ---------------------------------------------------------------- theme store, daily-puzzle map
 
-// The daily-puzzle map, the tutorial overlays and the review dialog come with their own screens.
-void CanvasManager::OpenDailyPuzzleMapCanvas() { OpenMenuCanvas(true); }
-void CanvasManager::InstantiateTutorialCanvas() {}
-void CanvasManager::InstantiateDailyPuzzleHeaderCanvas() {}
-void CanvasManager::OpenReviewDialog() {}
+void CanvasManager::OpenThemeStoreCanvas() {
+    OpenCreatedScreen("ThemeStoreCanvas", Enums::ScreenType::ThemeStore, themeStoreCanvasAnimator, "ThemeStore");
+}
+
+void CanvasManager::OpenDailyPuzzleMapCanvas() {
+    OpenCreatedScreen("DailyPuzzleMapCanvas", Enums::ScreenType::DailyPuzzleMap, dailyPuzzleMapCanvasAnimator,
+                      "DailyPuzzleMap");
+}
+
+void CanvasManager::OpenCreatedScreen(std::string_view name, Enums::ScreenType type, Ref<CanvasAnimator>& slot,
+                                      const char* reportName) {
+    if (!Templates::Has(ScreenPath(name))) {
+        NotAvailable(name);
+        // The first screen of the day must still be something: the menu stands in.
+        if (currentScreen == Enums::ScreenType::None) OpenMenuCanvas(true);
+        return;
+    }
+    isAnimating = true;
+    HideScreens();
+    Report(reportName);
+    slot = CreateScreen(name, kBelowHeaderTop);
+    ChangeCurrentScreen(type);
+    StartChange(CreatedScreenSequence(slot));
+}
+
+Routine CanvasManager::CreatedScreenSequence(Ref<CanvasAnimator> screen) {
+    co_await Wait(kStep1Wait);
+    if (auto* header = HeaderCanvasManager::Instance()) header->ShowBackAndCoinsButtons();
+    headerCanvasAnimator->EnableCanvas();
+    if (CanvasAnimator* s = screen.Get()) s->EnableCanvas();
+    co_await Wait(kStep2Wait);
+    isAnimating = false;
+}
+
+// ---------------------------------------------------------------- overlays, reports
+
+Node* CanvasManager::InstantiateOverlay(std::string_view templateName) {
+    std::string path = ScreenPath(templateName);
+    if (!Templates::Has(path)) {
+        NotAvailable(templateName);
+        return nullptr;
+    }
+    Node* overlay = Templates::Instantiate(path, baseTransform);
+    ResetRectTransform(overlay);
+    return overlay;
+}
+
+void CanvasManager::InstantiateTutorialCanvas() {
+    InstantiateOverlay("TutorialCanvas");
+}
+void CanvasManager::InstantiateDailyPuzzleHeaderCanvas() {
+    InstantiateOverlay("DailyPuzzleHeaderCanvas");
+}
+Node* CanvasManager::InstantiateLightTutorialCanvas() {
+    return InstantiateOverlay("LightTutorialCanvas");
+}
+
+void CanvasManager::OpenReviewDialog() {
+    if (auto* dialogs = DialogController::Instance()) dialogs->OpenReviewDialog();
+}
+
+void CanvasManager::SendCurrentScreenLog() {
+    if (currentScreen == Enums::ScreenType::Game) Report("Level");
+    if (currentScreen == Enums::ScreenType::Menu) Report("Menu");
+}
 
 }  // namespace Core::Ui

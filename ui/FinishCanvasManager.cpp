@@ -8,7 +8,7 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
-#include "engine/services/Audio.h"
+#include "core/audio/AudioManager.h"
 #include "engine/time/Tween.h"
 #include "ui/Palette.h"
 #include "ui/UiKit.h"
@@ -73,7 +73,7 @@ void FinishCanvasManager::LevelFinished(const Core::Models::Level&) {
 
 Routine FinishCanvasManager::ShowFinish() {
     co_await Wait(kAppearDelay);
-    AudioService::Instance().PlayClip("LevelFinish", 1.0f, 1.0f);
+    if (auto* audio = Core::Audio::AudioManager::Instance()) audio->PlaySound("BravoGreeting");
     panel->localScale = {0.6f, 0.6f};
     TweenScale(panel, 1.0f, 0.45f).SetEase(Ease::OutBack);
     TweenFade(group, 1.0f, 0.3f);
@@ -86,7 +86,7 @@ Routine FinishCanvasManager::ShowFinish() {
 void FinishCanvasManager::NextLevelButtonTapped() {
     if (!waitingForTap) return;
     waitingForTap = false;
-    AudioService::Instance().PlayClip("ButtonClick", 1.0f, 1.0f);
+    if (auto* audio = Core::Audio::AudioManager::Instance()) audio->PlaySound("FinishNextButton");
     Hide();
     if (auto* gm = Core::Logic::GameManager::Instance()) gm->LoadNextLevel(true);
 }

@@ -1,6 +1,7 @@
 #include "ui/GameScenes.h"
 
 #include "core/abtesting/RemoteConfigHandler.h"
+#include "core/audio/AudioManager.h"
 #include "core/data/DataManager.h"
 #include "core/localization/LanguageManager.h"
 #include "core/logic/GameEventPublisher.h"
@@ -28,6 +29,8 @@ void CreateServices(Node* sceneRoot) {
     language->AddComponent<Core::Localization::LanguageManager>();
     Node* data = Node::Create("DataManager", sceneRoot);
     data->AddComponent<Core::Data::DataManager>();
+    Node* audio = Node::Create("AudioManager", sceneRoot);
+    audio->AddComponent<Core::Audio::AudioManager>();
     Node* game = Node::Create("GameManager", sceneRoot);
     game->AddComponent<Core::Logic::GameManager>();
     Node* stats = Node::Create("LevelDataHolder", sceneRoot);

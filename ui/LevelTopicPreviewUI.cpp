@@ -8,7 +8,7 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
-#include "engine/services/Audio.h"
+#include "core/audio/AudioManager.h"
 #include "engine/text/Utf8.h"
 #include "engine/time/Tween.h"
 #include "ui/CanvasAnimator.h"
@@ -68,7 +68,7 @@ void LevelTopicPreviewUI::AnimateLevelTopicPreview(const Core::Models::Level& le
 Routine LevelTopicPreviewUI::Animate(float hold) {
     Node* textNode = levelTopicText->GetNode();
     co_await Wait(0.35f);
-    AudioService::Instance().PlayClip("TopicPreview", 1.0f, 1.0f);
+    if (auto* audio = Core::Audio::AudioManager::Instance()) audio->PlaySound("TopicPreview");
     TweenFade(textGroup, 1.0f, 0.2f);
     TweenScale(textNode, 1.2f, 0.16f);
     co_await Wait(0.16f);
