@@ -82,3 +82,28 @@ TEST_F(ExecutableTest, ScriptErrorsStopWithLineNumberAndStatusTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole game, headless: the bot plays three levels through the real pointer path, and the
+// saved record counts them for the language that was played.
+TEST_F(ExecutableTest, AutoplayedLevelsAreSavedForTheirLanguage) {
+    struct Case {
+        const char* lang;
+        const char* counter;
+        const char* other;
+    };
+    for (Case c : {Case{"tr", "\"currentLevelId\": 3", "\"currentLevelEnglishId\": 0"},
+                   Case{"en", "\"currentLevelEnglishId\": 3", "\"currentLevelId\": 0"}}) {
+        std::string data = (dir / c.lang).string();
+        RunResult play = RunGame(std::string("--headless --seed 7 --autoplay 3 --lang ") + c.lang + " --data-dir " + data);
+        EXPECT_EQ(play.status, 0) << play.output;
+        EXPECT_NE(play.output.find("autoplay: 3 levels, "), std::string::npos) << play.output;
+        RunResult dump = RunGame("--dump-state --data-dir " + data);
+        EXPECT_EQ(dump.status, 0);
+        EXPECT_NE(dump.output.find(c.counter), std::string::npos) << dump.output;
+        EXPECT_NE(dump.output.find(c.other), std::string::npos) << dump.output;
+    }
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "ui/dialogs/UiSounds.h"
 
+#include "core/audio/AudioManager.h"
 #include "core/data/Constants.h"
 #include "engine/services/Audio.h"
 #include "engine/services/Haptics.h"
@@ -23,12 +24,22 @@ bool UiSounds::IsHapticsMuted() {
     return Flag(Data::PrefKeys::MuteHaptics);
 }
 
+// The audio manager owns the game's sounds and music; without one (bare tests) the service is
+// asked directly.
 void UiSounds::PlaySound(std::string_view name) {
+    if (auto* manager = Audio::AudioManager::Instance()) {
+        manager->PlaySound(std::string(name));
+        return;
+    }
     if (IsSoundsMuted()) return;
     Engine::AudioService::Instance().PlayClip(name, 1.0f, 1.0f);
 }
 
-void UiSounds::PlayMusic(bool /*sourceIsLevelTransition*/, bool isEnteringLevel) {
+void UiSounds::PlayMusic(bool sourceIsLevelTransition, bool isEnteringLevel) {
+    if (auto* manager = Audio::AudioManager::Instance()) {
+        manager->PlayMusic(sourceIsLevelTransition, isEnteringLevel);
+        return;
+    }
     if (IsMusicMuted()) return;
     auto& audio = Engine::AudioService::Instance();
     const char* piece = isEnteringLevel ? kGameMusic : kMenuMusic;
@@ -41,6 +52,10 @@ void UiSounds::PlayMusic(bool /*sourceIsLevelTransition*/, bool isEnteringLevel)
 }
 
 void UiSounds::PauseMusic() {
+    if (auto* manager = Audio::AudioManager::Instance()) {
+        manager->PauseMusic();
+        return;
+    }
     Engine::AudioService::Instance().PauseMusic();
 }
 
