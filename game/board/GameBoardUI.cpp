@@ -1,0 +1,692 @@
+#include "game/board/GameBoardUI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "core/analytics/AnalyticsSink.h"
+#include "core/data/Constants.h"
+#include "core/localization/LanguageManager.h"
+#include "core/logic/GameEventPublisher.h"
+#include "core/logic/GameManager.h"
+#include "core/logic/LevelDataHolder.h"
+#include "engine/core/Printer.h"
+#include "engine/core/Random.h"
+#include "engine/input/EventSystem.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SingleInstance.h"
+#include "engine/storage/Preferences.h"
+#include "game/board/BoardServices.h"
+#include "game/board/FallingWordsLevelBoardGenerator.h"
+#include "game/board/GameBoardGenerator.h"
+#include "game/board/GameBoardLetterBoxDetector.h"
+#include "game/board/GameBoardWordValidator.h"
+#include "game/board/PuzzleGenerationLoading.h"
+#include "game/board/availability/AvailableWordChecker.h"
+#include "game/board/availability/FallingWordsAvailableWordChecker.h"
+#include "game/letterbox/LetterBoxAnimator.h"
+#include "game/letterbox/LetterBoxUi.h"
+
+namespace GameSystem::UI::Board {
+
+using Core::Enums::GameState;
+using Core::Enums::GameType;
+using Core::Enums::PointSystemType;
+using Core::Models::AvailableWord;
+using Core::Models::Word;
+using Engine::Node;
+using Engine::Vec2;
+using LetterBox::LetterBoxUi;
+
+namespace {
+
+bool IsCombo() { return BoardServices::Current().getPointSystemType() == PointSystemType::Combo; }
+bool IsFallingWords() { return BoardServices::Current().isFallingWordsMechanics(); }
+
+Core::Logic::GameManager* Manager() { return Core::Logic::GameManager::Instance(); }
+
+std::vector<std::string> SplitWords(const std::string& list) {
+    std::vector<std::string> words;
+    std::stringstream stream(list);
+    std::string word;
+    while (std::getline(stream, word, ','))
+        if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+bool Contains(const std::vector<LetterBoxUi*>& cells, const LetterBoxUi* cell) {
+    return std::find(cells.begin(), cells.end(), cell) != cells.end();
+}
+
+Engine::Tween TweenX(Node* node, float to, float duration) {
+    return Engine::TweenFloat(
+        node, [node] { return node->anchoredPosition.x; }, [node](float x) { node->anchoredPosition.x = x; }, to,
+        duration);
+}
+
+Engine::Tween TweenY(Node* node, float to, float duration) {
+    return Engine::TweenFloat(
+        node, [node] { return node->anchoredPosition.y; }, [node](float y) { node->anchoredPosition.y = y; }, to,
+        duration);
+}
+
+}  // namespace
+
+GameBoardUI* GameBoardUI::Instance() { return Engine::SingleInstance<GameBoardUI>::Instance(); }
+
+GameBoardUI* GameBoardUI::Create(Node* boardArea) {
+    Node* node = boardArea->CreateChild("GameBoard");
+    node->SetAnchors({0, 0}, {0, 0});
+    node->pivot = {0, 0};
+    node->anchoredPosition = {0, 0};
+    node->sizeDelta = boardArea->Size();
+    node->AddComponent<GameBoardGenerator>();
+    node->AddComponent<FallingWords::FallingWordsLevelBoardGenerator>();
+    node->AddComponent<GameBoardLetterBoxDetector>();
+    node->AddComponent<GameBoardWordValidator>();
+    auto* board = node->AddComponent<GameBoardUI>();
+    // Beside the board, not in it: the board destroys its children at every level start.
+    if (!PuzzleGenerationLoading::Instance()) PuzzleGenerationLoading::Create(boardArea);
+    return board;
+}
+
+void GameBoardUI::Awake() {
+    if (!Engine::SingleInstance<GameBoardUI>::Claim(this)) return;
+    generator = GetComponent<GameBoardGenerator>();
+    detector = GetComponent<GameBoardLetterBoxDetector>();
+    fallingWordsGenerator = GetComponent<FallingWords::FallingWordsLevelBoardGenerator>();
+    Subscribe();
+}
+
+void GameBoardUI::Start() {
+    if (Instance() == this) Subscribe();
+}
+
+void GameBoardUI::Subscribe() {
+    if (subscribed) return;
+    auto* hub = Core::Logic::GameEventPublisher::Instance();
+    if (!hub) return;
+    hub->NotifyOnLevelWillStartObservers.Subscribe(this, &GameBoardUI::InitializeBoard);
+    hub->NotifyOnLevelStartedObservers.Subscribe(this, &GameBoardUI::LevelStarted);
+    hub->NotifyOnLevelQuitObservers.Subscribe(this, &GameBoardUI::CleanEverything);
+    subscribed = true;
+}
+
+void GameBoardUI::OnDestroy() {
+    if (!subscribed) return;
+    if (auto* hub = Core::Logic::GameEventPublisher::Instance()) {
+        hub->NotifyOnLevelWillStartObservers.Unsubscribe(this, &GameBoardUI::InitializeBoard);
+        hub->NotifyOnLevelStartedObservers.Unsubscribe(this, &GameBoardUI::LevelStarted);
+        hub->NotifyOnLevelQuitObservers.Unsubscribe(this, &GameBoardUI::CleanEverything);
+    }
+    subscribed = false;
+}
+
+// ---------------------------------------------------------------- level start
+
+void GameBoardUI::InitializeBoard(const Core::Models::Level& level) {
+    const BoardServices& services = BoardServices::Current();
+    currentLevel = level;
+    // Whatever the last level left running belongs to it.
+    if (generator) generator->StopAll();
+    openingSequence.Stop();
+    finishSequence.Stop();
+    StopCountDowns();
+    trimTween.Kill();
+
+    allWords = GenerateWords(level.words);
+    if (IsCombo()) SetSolvedWords();
+    services.generateSlots(allWords);
+
+    DestroyAllChildren();
+    if (auto* hub = Core::Logic::GameEventPublisher::Instance()) hub->SelectedWordChanged("");
+    letterBoxList.clear();
+    availableWords.clear();
+    SetDefaultBoardSize();
+
+    if (IsFallingWords()) {
+        if (fallingWordsGenerator) letterBoxList = fallingWordsGenerator->GenerateBoard(level);
+        ShowPuzzleAfterLevelIsLoaded(level);
+        return;
+    }
+    auto* gm = Manager();
+    const bool normal = gm && gm->GetGameType() == GameType::NormalPuzzle;
+    const int specialLevelNumber = normal && level.levelId < 7 ? level.levelId : -1;
+    if (generator) generator->GenerateBoard(GetNode(), allWords, specialLevelNumber, level);
+}
+
+void GameBoardUI::SetSolvedWords() {
+    const BoardServices& services = BoardServices::Current();
+    // A daily puzzle never stores its words; a list left from a normal level is not its own.
+    auto* gm = Manager();
+    if (gm && gm->GetGameType() != GameType::NormalPuzzle) return;
+    if (services.getCurrentLevelId() <= 7) return;
+    const std::vector<std::string> found = SplitWords(services.getLastLevelFoundWords());
+    for (Word& word : allWords)
+        if (std::find(found.begin(), found.end(), word.word) != found.end()) word.isSolved = true;
+}
+
+void GameBoardUI::ShowPuzzleAfterLevelIsLoaded(const Core::Models::Level& level) {
+    if (!currentLevel) currentLevel = level;
+    TrimBoard(false);
+    ShuffleIfNecessary();
+    auto* gm = Manager();
+    if (gm) gm->ShowReviewDialogIfNecessary();
+    ReportLevelStart(level);
+    if (gm) gm->isOpenedFromNotification = false;
+    if (level.levelId == 1 && gm && gm->GetGameType() == GameType::NormalPuzzle)
+        InitializeLightTutorialTimeCounterIfNecessary();
+    StartPowerUpReminderTimeCounter();
+}
+
+void GameBoardUI::ReportLevelStart(const Core::Models::Level& level) {
+    auto* gm = Manager();
+    Core::Analytics::AnalyticsSink::Instance().Report(
+        "levelStart", {{"language", Core::Localization::LanguageManager::GetLanguageString()},
+                       {"gameType", static_cast<int64_t>(gm ? static_cast<int>(gm->GetGameType()) : 0)},
+                       {"levelId", static_cast<int64_t>(level.levelId)},
+                       {"fromNotification", gm && gm->isOpenedFromNotification}});
+}
+
+void GameBoardUI::LevelStarted(const Core::Models::Level&) {
+    openingSequence.Stop();
+    openingSequence = StartRoutine(ShowUpLettersAnimated());
+}
+
+Engine::Routine GameBoardUI::ShowUpLettersAnimated() {
+    co_await Engine::Wait(OpeningDelay);
+    BoardServices::Current().playSound("BoardOpening");
+    // Each cell waits for its row: the board builds up from the bottom.
+    for (LetterBoxUi* box : letterBoxList) box->ShowUpAnimated();
+}
+
+void GameBoardUI::CleanEverything() {
+    for (auto it = letterBoxList.rbegin(); it != letterBoxList.rend(); ++it) (*it)->GetNode()->Destroy();
+    letterBoxList.clear();
+    availableWords.clear();
+    StopCountDowns();
+    openingSequence.Stop();
+    finishSequence.Stop();
+    if (generator) generator->StopAll();
+    DestroyAllChildren();
+}
+
+void GameBoardUI::DestroyAllChildren() {
+    Node* node = GetNode();
+    for (std::size_t i = 0; i < node->ChildCount(); ++i) node->Child(i)->Destroy();
+}
+
+// ---------------------------------------------------------------- found words
+
+void GameBoardUI::AnimateAndDestroyCorrectLetterBoxes(std::vector<LetterBoxUi*> selectedList, int wordId,
+                                                      bool selectedWordIsAlreadyFound) {
+    const BoardServices& services = BoardServices::Current();
+    auto* gm = Manager();
+    if (gm) gm->gameState = GameState::Animating;
+
+    if (auto* holder = Core::Logic::LevelDataHolder::Instance()) {
+        if (IsFallingWords())
+            holder->IncreaseFwFoundWordCount();
+        else if (selectedList.size() >= 2 && selectedList[0]->GetRow() == selectedList[1]->GetRow())
+            holder->IncreaseHorizontalFoundWordCount();
+        else
+            holder->IncreaseVerticalFoundWordCount();
+    }
+
+    Engine::Ref<GameBoardUI> self(this);
+    std::function<void()> finishAction;
+    if (IsGameFinished()) {
+        services.resetWrittenWordsOfPreferences();
+        finishAction = [self] {
+            if (self) self->ResetGameStateAndFinishLevel();
+        };
+    } else {
+        finishAction = [self] {
+            if (self) self->ResetGameState();
+        };
+    }
+
+    if (IsCombo() && !selectedWordIsAlreadyFound) ShowPointsAndComboImages(selectedList);
+    std::vector<Node*> letterImages = FillLetterTextAndImageList(selectedList);
+    CheckLettersToFallDown(selectedList);
+    RemoveSolvedLetterBoxes(selectedList);
+    if (!IsCombo()) services.playSound("CorrectWhoop");
+    services.greetCorrectLetterTextList(std::move(letterImages), wordId, std::move(finishAction));
+    TrimBoard(true);
+    lightTutorialTimeCounter.Stop();
+    if (ShuffleIfNecessary()) {
+        if (auto* holder = Core::Logic::LevelDataHolder::Instance()) holder->IncreaseAutoShuffleCount();
+    } else {
+        StartMovingLetterBoxes();
+    }
+    if (auto* hub = Core::Logic::GameEventPublisher::Instance()) hub->WordSolved();
+    StartPowerUpReminderTimeCounter();
+}
+
+void GameBoardUI::ShowPointsAndComboImages(const std::vector<LetterBoxUi*>& selectedList) {
+    auto* gm = Manager();
+    if (selectedList.empty() || (gm && gm->IsDailyPuzzle())) return;
+    const Vec2 first = selectedList.front()->GetCenterPosition();
+    const Vec2 last = selectedList.back()->GetCenterPosition();
+    float top = first.y;
+    for (const LetterBoxUi* cell : selectedList) top = std::max(top, cell->GetCenterPosition().y);
+    Vec2 position{(first.x + last.x) * 0.5f, top};
+    // Over the leftmost column the badge sits a little higher.
+    if (selectedList.front()->GetColumn() == 0) position.y += 50.0f / Engine::kCanvasUnitsPerWorldUnit;
+    const BoardServices& services = BoardServices::Current();
+    services.showComboIndicator(GetNode()->Parent(), position, services.getComboCount());
+}
+
+std::vector<Node*> GameBoardUI::FillLetterTextAndImageList(const std::vector<LetterBoxUi*>& selectedList) {
+    std::vector<Node*> images;
+    images.reserve(selectedList.size());
+    const bool combo = IsCombo();
+    for (LetterBoxUi* cell : selectedList) {
+        // An exploding cell keeps showing its letter: a copy stays in it while the picture flies.
+        Node* copy = combo ? cell->CreateLetterImageCopy(cell->visual) : nullptr;
+        images.push_back(cell->DetachLetterImage(GetNode()));
+        if (copy) cell->SetLetterImageObject(copy);
+    }
+    return images;
+}
+
+void GameBoardUI::CheckLettersToFallDown(const std::vector<LetterBoxUi*>& removed) {
+    std::vector<std::pair<int, int>> deletedPositions;  // (row, column)
+    for (const LetterBoxUi* cell : removed) deletedPositions.emplace_back(cell->GetRow(), cell->GetColumn());
+
+    std::vector<LetterBoxUi*> remaining;
+    for (LetterBoxUi* cell : letterBoxList)
+        if (!Contains(removed, cell)) remaining.push_back(cell);
+
+    std::vector<int> deletedColumns;
+    if (!IsFallingWords()) {
+        for (const auto& [row, column] : deletedPositions) {
+            (void)row;
+            if (std::find(deletedColumns.begin(), deletedColumns.end(), column) != deletedColumns.end()) continue;
+            const bool stillUsed = std::any_of(remaining.begin(), remaining.end(),
+                                               [column](const LetterBoxUi* u) { return u->GetColumn() == column; });
+            if (!stillUsed) deletedColumns.push_back(column);
+        }
+    }
+
+    for (LetterBoxUi* cell : remaining) {
+        for (const auto& [row, column] : deletedPositions)
+            if (column == cell->GetColumn() && row < cell->GetRow()) cell->DecreaseBoardIndexRow();
+        for (int column : deletedColumns)
+            if (column < cell->GetColumn()) cell->DecreaseBoardIndexColumn();
+    }
+    for (LetterBoxUi* cell : remaining) cell->ShiftBoardIndex();
+}
+
+void GameBoardUI::RemoveSolvedLetterBoxes(const std::vector<LetterBoxUi*>& selectedList) {
+    for (LetterBoxUi* cell : selectedList) std::erase(letterBoxList, cell);
+    if (!IsCombo()) {
+        for (LetterBoxUi* cell : selectedList) cell->GetNode()->Destroy();
+        return;
+    }
+    BoardServices::Current().playSound("WordExplosion");
+    if (selectedList.empty()) return;
+    const bool horizontal = selectedList.size() >= 2 && selectedList[0]->GetRow() == selectedList[1]->GetRow();
+    const int length = static_cast<int>(selectedList.size());
+    const bool reversedVertical = selectedList.size() >= 2 && selectedList[0]->GetRow() < selectedList[1]->GetRow();
+    for (LetterBoxUi* cell : selectedList) MakeLetterBoxExplode(cell, horizontal, length, reversedVertical);
+}
+
+void GameBoardUI::MakeLetterBoxExplode(LetterBoxUi* box, bool horizontal, int length, bool reversedVertical) {
+    Node* node = box->GetNode();
+    const int letterId = box->GetLetterId();
+    box->ShowTrailRenderer();
+    box->SetLetterBoxCanvasOrders(letterId);
+    box->SetShadowVisible(false);
+    // The shake would put the cell back where it stood on the board; stop it first.
+    if (box->letterBoxAnimator) box->letterBoxAnimator->SetEnabled(false);
+    if (Node* parent = GetNode()->Parent()) node->SetParent(parent, true);
+    // A flying cell is no longer part of the board: the swipe must not pick it up.
+    if (box->touchArea) box->touchArea->SetEnabled(false);
+    box->PlayExplosionSparks();
+
+    const float k = horizontal ? static_cast<float>(letterId) - (static_cast<float>(length) * 0.5f - 0.5f)
+                               : static_cast<float>(reversedVertical ? length - 1 - letterId : letterId);
+    Engine::Random& random = Engine::Random::Instance();
+    const float jump = horizontal ? random.Range(200.0f, 275.0f) : random.Range(150.0f, 225.0f);
+    const float side = random.Range(0, 2) == 0 ? 1.0f : -1.0f;
+    const float spinDirection = random.Range(0, 2) == 0 ? 1.0f : -1.0f;
+    const float spin = random.Range(400.0f, 800.0f);
+    const float drift = random.Range(-50.0f, 50.0f);
+
+    const Vec2 start = node->anchoredPosition;
+    TweenX(node, start.x + side * k * 200.0f + drift, 1.5f);
+    Engine::TweenRotate(node, spinDirection * spin, 1.5f);
+    Engine::Ref<Node> ref(node);
+    TweenY(node, start.y + jump, 0.2f).SetEase(Engine::Ease::OutCirc).OnComplete([ref, start] {
+        Node* n = ref.Get();
+        if (!n) return;
+        Engine::Tween fall = TweenY(n, start.y - 1500.0f, 0.6f).SetEase(Engine::Ease::InCirc);
+        // The fall slows down as it goes; the slow-down's second is the cell's last.
+        Engine::TweenTimeScale(fall, 0.6f, 1.0f).SetEase(Engine::Ease::Linear);
+        Engine::TweenValue(n, 0.0f, 1.0f, 1.0f, [](float) {}).SetEase(Engine::Ease::Linear).OnComplete([ref] {
+            if (ref) ref->Destroy();
+        });
+    });
+}
+
+void GameBoardUI::StartMovingLetterBoxes() {
+    const float duration = IsFallingWords() ? FallingWordsMoveDuration : MoveDuration;
+    for (LetterBoxUi* box : letterBoxList) box->Move(duration);
+}
+
+void GameBoardUI::ResetGameState() {
+    const BoardServices& services = BoardServices::Current();
+    if (!IsCombo() && !services.isUserSegmentBFeedback()) services.playSound("CorrectPop");
+    // A level left while the letters were landing stays left.
+    if (auto* gm = Manager(); gm && gm->gameState == GameState::Animating) gm->gameState = GameState::Playing;
+}
+
+void GameBoardUI::ResetGameStateAndFinishLevel() {
+    finishSequence.Stop();
+    finishSequence = StartRoutine(FinishLevelSequence());
+}
+
+Engine::Routine GameBoardUI::FinishLevelSequence() {
+    BoardServices::Current().wordsFound(static_cast<int>(allWords.size()));
+    co_await Engine::Wait(FinishLevelDelay);
+    auto* gm = Manager();
+    if (!gm) co_return;
+    if (gm->GetGameType() == GameType::DailyPuzzle)
+        gm->DailyPuzzleFinished();
+    else
+        gm->LevelFinished();
+}
+
+bool GameBoardUI::IsGameFinished() const {
+    return std::all_of(allWords.begin(), allWords.end(), [](const Word& w) { return w.isSolved; });
+}
+
+// ---------------------------------------------------------------- availability and shuffle
+
+bool GameBoardUI::ShuffleIfNecessary() {
+    auto* gm = Manager();
+    if ((gm && gm->gameState == GameState::End) || IsGameFinished() || letterBoxList.empty()) return false;
+    std::vector<AvailableWord> next =
+        IsFallingWords() ? FallingWords::FallingWordsAvailableWordChecker::GetAvailableWords(allWords, letterBoxList)
+                         : AvailableWordChecker::GetAvailableWords(allWords, letterBoxList);
+    const std::vector<AvailableWord> previous = std::move(availableWords);
+    DisableFlashingOfUnavailableWords(previous, next);
+    availableWords = std::move(next);
+    if (!availableWords.empty() || IsFallingWords()) return false;
+    if (generator) generator->ShuffleBoard(GetNode());
+    return true;
+}
+
+void GameBoardUI::FadeOutAllLetterBoxesForShuffle() {
+    for (LetterBoxUi* box : letterBoxList) box->SetGroupAlpha(ShuffleFadeAlpha);
+}
+
+void GameBoardUI::FadeInAllLetterBoxesForShuffle() {
+    for (LetterBoxUi* box : letterBoxList) box->SetGroupAlpha(1.0f);
+}
+
+// ---------------------------------------------------------------- layout
+
+void GameBoardUI::TrimBoard(bool animated) {
+    if (letterBoxList.empty()) return;
+    int maxRow = 0;
+    int maxColumn = 0;
+    for (const LetterBoxUi* box : letterBoxList) {
+        maxRow = std::max(maxRow, box->GetRow() + 1);
+        maxColumn = std::max(maxColumn, box->GetColumn() + 1);
+    }
+    ResizeBoard(animated, maxRow, maxColumn);
+}
+
+void GameBoardUI::ResizeBoard(bool animated, int maxRow, int maxColumn) {
+    if (letterBoxList.empty()) return;
+    Node* node = GetNode();
+    const float e = letterBoxList.front()->GetBoxSize();
+    const float parentWidth = node->Parent() ? node->Parent()->Size().x : node->Size().x;
+    node->sizeDelta = {e * static_cast<float>(maxColumn), e * static_cast<float>(maxRow)};
+    const Vec2 target{(parentWidth - e * static_cast<float>(maxColumn)) * 0.5f, 0.0f};
+    if (!animated) {
+        trimTween.Kill();
+        targetAnchoredPosition = target;
+        node->anchoredPosition = target;
+        return;
+    }
+    // Falling-words boards keep their place; their gaps are part of the puzzle.
+    if (IsFallingWords()) return;
+    trimTween.Kill();
+    targetAnchoredPosition = target;
+    trimTween = Engine::TweenAnchorPos(node, target, TrimDuration).SetEase(Engine::Ease::InOutQuad);
+}
+
+void GameBoardUI::SetDefaultBoardSize() {
+    Node* node = GetNode();
+    trimTween.Kill();
+    if (Node* parent = node->Parent()) node->sizeDelta = parent->Size();
+    node->anchoredPosition = {0, 0};
+    targetAnchoredPosition = {0, 0};
+}
+
+void GameBoardUI::CalculateLetterBoxWorldWidth(LetterBoxUi* box) {
+    Node* node = box->GetNode();
+    Node* parent = node->Parent();
+    if (!parent) return;
+    // Measured through the board, so the cell's own (creation) scale does not shrink it.
+    const Engine::Affine toCanvas = parent->CanvasMatrix();
+    const Vec2 origin = node->LocalPosition();
+    const float x0 = toCanvas.Apply(origin).x / Engine::kCanvasUnitsPerWorldUnit;
+    const float x1 = toCanvas.Apply(origin + Vec2{box->GetBoxSize(), 0.0f}).x / Engine::kCanvasUnitsPerWorldUnit;
+    letterBoxWorldWidth = 0.5f * std::fabs(x1 - x0);
+}
+
+// ---------------------------------------------------------------- queries
+
+std::vector<Word> GameBoardUI::GetUnsolvedWords() const {
+    std::vector<Word> unsolved;
+    for (const Word& word : allWords)
+        if (!word.isSolved) unsolved.push_back(word);
+    return unsolved;
+}
+
+int GameBoardUI::GetRowCount() const {
+    int rows = 0;
+    for (const LetterBoxUi* box : letterBoxList) rows = std::max(rows, box->GetRow());
+    return rows;
+}
+
+std::string GameBoardUI::GetSelectedWord(const std::vector<LetterBoxUi*>& selectedList) {
+    std::string text;
+    for (const LetterBoxUi* box : selectedList) text += box->GetLetter();
+    return text;
+}
+
+std::vector<Word> GameBoardUI::GenerateWords(const std::vector<std::string>& wordList) {
+    return Word::FromLevelWords(wordList, Core::Localization::LanguageManager::GetCultureInfo());
+}
+
+Word* GameBoardUI::FindWord(int wordId) {
+    for (Word& word : allWords)
+        if (word.id == wordId) return &word;
+    return nullptr;
+}
+
+bool GameBoardUI::IsOnBoard(const LetterBoxUi* box) const { return Contains(letterBoxList, box); }
+
+// ---------------------------------------------------------------- tutorials
+
+std::vector<LetterBoxUi*> GameBoardUI::GetAvailableLetterBoxListForTutorial() {
+    std::vector<LetterBoxUi*> target;
+    if (!availableWords.empty()) target = availableWords.front().letterBoxes;
+    for (LetterBoxUi* box : letterBoxList) {
+        const bool shown = Contains(target, box);
+        if (shown)
+            box->SetAsTouchable();
+        else
+            box->SetAsUntouchable();
+        box->SetLetterAlpha(shown ? 1.0f : TutorialDimmedLetterAlpha);
+    }
+    return target;
+}
+
+void GameBoardUI::RevertBackToNormalLetterBoxUi() {
+    for (LetterBoxUi* box : letterBoxList) {
+        box->SetAsTouchable();
+        box->SetLetterAlpha(1.0f);
+    }
+}
+
+bool GameBoardUI::IsTutorialFinished() {
+    if (!IsGameFinished()) return false;
+    for (LetterBoxUi* box : letterBoxList) {
+        box->SetLetterColor(Engine::Color::White());
+        box->SetAsTouchable();
+    }
+    return true;
+}
+
+bool GameBoardUI::IsLastWordOnTutorial() const {
+    return std::count_if(allWords.begin(), allWords.end(), [](const Word& w) { return !w.isSolved; }) == 1;
+}
+
+// ---------------------------------------------------------------- hints and reveal
+
+const AvailableWord* GameBoardUI::GetAvailableWord() const {
+    if (availableWords.empty()) return nullptr;
+    const AvailableWord* target = &availableWords.back();
+    int best = 0;
+    for (const AvailableWord& entry : availableWords) {
+        auto it = std::find_if(allWords.begin(), allWords.end(), [&](const Word& w) { return w.id == entry.wordId; });
+        if (it != allWords.end() && it->hintsUsed > best) {
+            target = &entry;
+            best = it->hintsUsed;
+        }
+    }
+    return target;
+}
+
+bool GameBoardUI::UseHintPowerUpIfAvailable() {
+    const AvailableWord* target = GetAvailableWord();
+    if (!target) return false;
+    Word* word = FindWord(target->wordId);
+    if (!word) return false;
+    if (word->hintsUsed >= static_cast<int>(target->letterBoxes.size())) return false;
+    target->letterBoxes[static_cast<std::size_t>(word->hintsUsed)]->FlashForHint();
+    ++word->hintsUsed;
+    if (word->hintsUsed == word->Length()) {
+        word->isSolved = true;
+        // The solve recomputes availableWords; keep the cells.
+        WordSolvedByHints(word->id, target->letterBoxes);
+    }
+    return true;
+}
+
+void GameBoardUI::WordSolvedByHints(int wordId, std::vector<LetterBoxUi*> letterBoxes) {
+    const BoardServices& services = BoardServices::Current();
+    const std::string text = GetSelectedWord(letterBoxes);
+    Engine::Printer::Print("CORRECT BY HINTS: " + text, Engine::Color::Hex(0x3DD68C));
+    bool alreadyFound = false;
+    if (IsCombo()) {
+        alreadyFound = GameBoardWordValidator::IsAlreadyFound(text);
+        if (!alreadyFound) {
+            services.saveWrittenWordToPreferences(text);
+            services.incrementComboCount();
+            services.increasePoints();
+        }
+    }
+    GameBoardWordValidator::SwitchLetterDataIfNecessary(wordId, letterBoxes);
+    AnimateAndDestroyCorrectLetterBoxes(std::move(letterBoxes), wordId, alreadyFound);
+}
+
+bool GameBoardUI::RevealNextWord(Vec2 revealButtonPosition) {
+    Word* target = nullptr;
+    for (Word& word : allWords) {
+        if (word.isSolved || word.isRevealed) continue;
+        const bool swipeable = std::any_of(availableWords.begin(), availableWords.end(),
+                                           [&](const AvailableWord& a) { return a.wordId == word.id; });
+        if (!swipeable) continue;
+        target = &word;
+        break;
+    }
+    if (!target) return false;
+    Node* effect = BoardServices::Current().getRevealParticleClone(GetNode()->Parent());
+    std::vector<LetterBoxUi*> cells;
+    for (LetterBoxUi* box : letterBoxList)
+        if (box->GetWordId() == target->id) cells.push_back(box);
+    if (!cells.empty()) {
+        if (effect) effect->SetWorldPosition(revealButtonPosition);
+        for (LetterBoxUi* cell : cells) cell->EnableRevealPowerUp();
+    } else if (effect) {
+        effect->Destroy();
+    }
+    target->isRevealed = true;
+    return true;
+}
+
+void GameBoardUI::BoardStateChanged() {
+    const BoardServices& services = BoardServices::Current();
+    // Letters already paid for stay visible in the slots; the board starts hinting afresh.
+    for (Word& word : allWords) {
+        if (word.hintsUsed <= 0) continue;
+        for (int i = 0; i < word.hintsUsed; ++i) services.flashSlotForHint(word.id, i);
+        word.hintsUsed = 0;
+    }
+    for (LetterBoxUi* box : letterBoxList) box->ResetHint();
+}
+
+void GameBoardUI::DisableFlashingOfUnavailableWords(const std::vector<AvailableWord>& oldList,
+                                                    const std::vector<AvailableWord>& newList) {
+    std::vector<int> lost;
+    for (const AvailableWord& q : oldList) {
+        auto r = std::find_if(newList.begin(), newList.end(), [&](const AvailableWord& a) { return a.wordId == q.wordId; });
+        if (r != newList.end()) {
+            for (LetterBoxUi* cell : q.letterBoxes)
+                if (IsOnBoard(cell) && !Contains(r->letterBoxes, cell)) cell->ResetHint();
+            Word* word = FindWord(q.wordId);
+            if (word && !word->isSolved) {
+                const int marked = std::min(word->hintsUsed, static_cast<int>(r->letterBoxes.size()));
+                for (int i = 0; i < marked; ++i) r->letterBoxes[static_cast<std::size_t>(i)]->FlashForHint();
+            }
+        } else {
+            // Cells that already left the board need no look change.
+            for (LetterBoxUi* cell : q.letterBoxes)
+                if (IsOnBoard(cell)) cell->ResetHint();
+            lost.push_back(q.wordId);
+        }
+    }
+    for (int wordId : lost)
+        if (Word* word = FindWord(wordId); word && !word->isSolved) word->hintsUsed = 0;
+}
+
+// ---------------------------------------------------------------- idle timers
+
+void GameBoardUI::StartPowerUpReminderTimeCounter() {
+    powerUpReminderTimeCounter.Stop();
+    powerUpReminderTimeCounter = StartRoutine(PowerUpReminderCountDown());
+}
+
+Engine::Routine GameBoardUI::PowerUpReminderCountDown() {
+    co_await Engine::Wait(static_cast<float>(Core::Data::Constants::PowerUpReminderCountDownTime));
+    BoardServices::Current().shakeAnyPowerUpToRemind();
+}
+
+void GameBoardUI::InitializeLightTutorialTimeCounterIfNecessary() {
+    if (Engine::Preferences::Instance().GetInt(Core::Data::PrefKeys::IsLightTutorialSeen, 0) == 1) return;
+    lightTutorialTimeCounter.Stop();
+    lightTutorialTimeCounter = StartRoutine(LightTutorialCountDown());
+}
+
+Engine::Routine GameBoardUI::LightTutorialCountDown() {
+    co_await Engine::Wait(static_cast<float>(Core::Data::Constants::LightTutorialCountDownTime));
+    BoardServices::Current().instantiateLightTutorialCanvas();
+    Engine::Preferences::Instance().SetInt(Core::Data::PrefKeys::IsLightTutorialSeen, 1);
+    lightTutorialTimeCounter = {};
+}
+
+void GameBoardUI::StopCountDowns() {
+    lightTutorialTimeCounter.Stop();
+    powerUpReminderTimeCounter.Stop();
+}
+
+}  // namespace GameSystem::UI::Board

@@ -1,0 +1,38 @@
+#include "game/letterbox/LetterBoxAnimator.h"
+
+#include "engine/scene/Node.h"
+
+namespace GameSystem::UI::LetterBox {
+
+namespace {
+Engine::Tween MoveX(Engine::Node* node, float to, float duration) {
+    return Engine::TweenFloat(
+               node, [node] { return node->anchoredPosition.x; }, [node](float x) { node->anchoredPosition.x = x; },
+               to, duration)
+        .SetEase(Engine::Ease::Linear);
+}
+}  // namespace
+
+void LetterBoxAnimator::Shake(std::function<void()> done) {
+    Engine::Node* node = GetNode();
+    if (shake.IsActive()) {
+        shake.Kill();
+        node->anchoredPosition.x = startX;
+    } else {
+        startX = node->anchoredPosition.x;
+    }
+    shake = Engine::MakeSequence(node);
+    shake.Append(MoveX(node, startX - ShakeDistance, ShakeOuterStep))
+        .Append(MoveX(node, startX + ShakeDistance, ShakeInnerStep))
+        .Append(MoveX(node, startX - ShakeDistance, ShakeInnerStep))
+        .Append(MoveX(node, startX, ShakeOuterStep));
+    if (done) shake.OnComplete(std::move(done));
+}
+
+void LetterBoxAnimator::StopShake() {
+    if (!shake.IsActive()) return;
+    shake.Kill();
+    if (Engine::Node* node = GetNode()) node->anchoredPosition.x = startX;
+}
+
+}  // namespace GameSystem::UI::LetterBox
