@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/AutoplayBot.h"
+#include "app/GameStateDump.h"
 #include "app/ScriptRunner.h"
 #include "core/abtesting/RemoteConfigHandler.h"
 #include "core/data/DataManager.h"
@@ -95,7 +96,7 @@ void GameSession::AfterFrame(Engine::SdlPlatform& platform) {
 
 int DumpState(Engine::Runtime&, const GameSettings&) {
     // Reads the stored record without starting the game, so looking never changes anything.
-    std::printf("%s\n", Core::Data::DumpState().c_str());
+    std::printf("%s\n", GameStateJson(nullptr).c_str());
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/BoardProbe.h"
+#include "app/GameStateDump.h"
 #include "core/data/DataManager.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Node.h"
@@ -177,8 +178,7 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
             input.QueueKey(Engine::Key::Back);
             return true;
         case ScriptStep::Kind::Dump: {
-            auto* data = Core::Data::DataManager::Instance();
-            std::string state = data ? data->DumpState() : std::string("{}");
+            std::string state = GameStateJson(&runtime);
             std::string error;
             if (!Engine::AtomicFile::Write(step.text, state + "\n", &error))
                 std::fprintf(stderr, "script: line %d: cannot write \"%s\": %s\n", step.line, step.text.c_str(),

@@ -10,6 +10,7 @@
 #include "core/models/Word.h"
 #include "engine/core/Random.h"
 #include "game/board/availability/StraightRunFinder.h"
+#include "game/board/generation/BoardSearch.h"
 #include "game/board/generation/GameBoardGenerationCore.h"
 
 namespace {
@@ -31,6 +32,19 @@ void BM_GenerationRunEightLongWords(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GenerationRunEightLongWords);
+
+// One frame of the level-start search (variant B): a run, and keeping it if it is more compact.
+void BM_LevelStartSearchFrame(benchmark::State& state) {
+    const auto words = LongWords();
+    GameSystem::UI::Board::GameBoardGenerationCore core;
+    core.SetBoxSizeLimit(150);
+    Engine::Random::Instance().Seed(2);
+    GameSystem::UI::Board::LevelStartBoardSearch search(core, GameSystem::UI::Board::BoardSearchVariant::B, words,
+                                                        -1, {900, 1200});
+    search.Step();
+    for (auto _ : state) benchmark::DoNotOptimize(search.Step());
+}
+BENCHMARK(BM_LevelStartSearchFrame);
 
 void BM_StraightRunFinderFullBoard(benchmark::State& state) {
     const auto words = LongWords();
