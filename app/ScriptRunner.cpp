@@ -114,7 +114,7 @@ void ScriptRunner::BeforeFrame() {
         framesLeft = -1;
         dragFrame = -1;
     }
-    if (index >= steps.size() && !pendingScreenshot) finished = true;
+    if (index >= steps.size()) finished = true;
 }
 
 bool ScriptRunner::RunStep(const ScriptStep& step) {
@@ -186,10 +186,13 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
             return true;
         }
         case ScriptStep::Kind::Screenshot:
-            // Taken after the next frame is drawn.
-            if (pendingScreenshot) return false;
-            pendingScreenshot = step.text;
-            return true;
+            // Taken after this frame is drawn; the next steps wait for it.
+            if (screenshotTaken) {
+                screenshotTaken = false;
+                return true;
+            }
+            if (!pendingScreenshot) pendingScreenshot = step.text;
+            return false;
     }
     return true;
 }
@@ -199,7 +202,7 @@ void ScriptRunner::AfterFrame(Engine::SdlPlatform& platform) {
     if (!platform.SaveScreenshot(*pendingScreenshot))
         std::fprintf(stderr, "script: cannot write the screenshot \"%s\"\n", pendingScreenshot->c_str());
     pendingScreenshot.reset();
-    if (index >= steps.size()) finished = true;
+    screenshotTaken = true;
 }
 
 }  // namespace App

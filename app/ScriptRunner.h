@@ -55,6 +55,7 @@ private:
     Engine::Vec2 dragFrom, dragTo;
     int dragFrames = 0;
     std::optional<std::string> pendingScreenshot;
+    bool screenshotTaken = false;
     bool finished = false;
     int exitStatus = 0;
 };

@@ -107,3 +107,32 @@ TEST_F(ExecutableTest, AutoplayedLevelsAreSavedForTheirLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Level 0's fixed board played through the pointer by a script: KOLTUK first (it frees the rest),
+// SEHPA reversed in the bottom row, then YATAK; the level ends on the next-level button.
+TEST_F(ExecutableTest, ScriptPlaysTheFirstLevelThroughThePointer) {
+    fs::path state = dir / "state.json";
+    fs::path shot = dir / "finish.png";
+    fs::path script = dir / "level0.txt";
+    std::ofstream(script) << "wait 7.5\n"
+                             "drag 5 2 0 2   # KOLTUK, top down\n"
+                             "wait 1.5\n"
+                             "drag 0 4 0 0   # SEHPA, right to left\n"
+                             "wait 1.5\n"
+                             "drag 0 0 0 4   # YATAK\n"
+                             "wait 2.5\n"
+                             "screenshot " << shot.string() << "\n"
+                             "dump " << state.string() << "\n";
+    RunResult r = RunGame("--headless --seed 5 --script " + script.string() + " --data-dir " + (dir / "d").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(state);
+    std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(json.find("\"gameState\": 3"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"NextLevelButton\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"currentLevelId\": 1"), std::string::npos);
+    EXPECT_TRUE(fs::exists(shot));
+}
+
+}  // namespace

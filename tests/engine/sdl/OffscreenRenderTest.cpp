@@ -197,6 +197,11 @@ TEST_F(OffscreenRenderTest, HeadlessFrameShowsTheScene) {
 // The same scene through a window on the accelerated renderer, when the machine has one
 // (the offscreen video driver with a GL implementation is enough).
 TEST_F(OffscreenRenderTest, WindowedFrameMatches) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The offscreen window goes through the system's GL driver, whose own allocations the leak
+    // checker reports; the headless path above covers our code under the sanitizers.
+    GTEST_SKIP() << "the GL driver is not leak-clean";
+#endif
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     std::optional<std::string> savedDriver = driver ? std::optional<std::string>(driver) : std::nullopt;
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
