@@ -408,7 +408,11 @@ bool GameBoardUI::IsGameFinished() const {
 
 bool GameBoardUI::ShuffleIfNecessary() {
     auto* gm = Manager();
-    if ((gm && gm->gameState == GameState::End) || IsGameFinished() || letterBoxList.empty()) return false;
+    if ((gm && gm->gameState == GameState::End) || IsGameFinished() || letterBoxList.empty()) {
+        // Nothing is left to swipe; the old list would point at cells that are gone.
+        availableWords.clear();
+        return false;
+    }
     std::vector<AvailableWord> next =
         IsFallingWords() ? FallingWords::FallingWordsAvailableWordChecker::GetAvailableWords(allWords, letterBoxList)
                          : AvailableWordChecker::GetAvailableWords(allWords, letterBoxList);
