@@ -301,12 +301,12 @@ Buffer RenderNote(Instrument instrument, int midi, float hold, int variant) {
 
 class PieceRenderer {
 public:
-    explicit PieceRenderer(const PieceSpec& spec)
-        : spec(spec),
-          beatFrames(2 * static_cast<size_t>(std::lround(60.0 / spec.bpm * kRate / 2.0))),
-          barFrames(beatFrames * static_cast<size_t>(spec.beatsPerBar)),
-          loopFrames(barFrames * static_cast<size_t>(spec.bars)),
-          rng(0xC0FFEEu + static_cast<uint32_t>(spec.bpm * 10)) {}
+    explicit PieceRenderer(const PieceSpec& recipe)
+        : recipe(recipe),
+          beatFrames(2 * static_cast<size_t>(std::lround(60.0 / recipe.bpm * kRate / 2.0))),
+          barFrames(beatFrames * static_cast<size_t>(recipe.beatsPerBar)),
+          loopFrames(barFrames * static_cast<size_t>(recipe.bars)),
+          rng(0xC0FFEEu + static_cast<uint32_t>(recipe.bpm * 10)) {}
 
     SynthClip Render(const std::atomic<bool>* cancel) {
         auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
@@ -316,15 +316,15 @@ public:
         for (Buffer* bus : {&left, &right, &reverbSend, &echoBus}) bus->reserve(loopFrames + Frames(8.0));
         for (Buffer* bus : {&left, &right, &reverbSend, &echoBus}) bus->resize(loopFrames, 0.0f);
         PlayMelody(beatSeconds);
-        for (int bar = 0; bar < spec.bars; ++bar) {
+        for (int bar = 0; bar < recipe.bars; ++bar) {
             if (cancelled()) return {};
             PlayBar(bar, beatSeconds);
         }
         if (cancelled()) return {};
 
-        Echo(echoBus, spec.echoBeats * beatSeconds, spec.echoFeedback, spec.echoWet, 0.35f);
-        AddStereo(echoBus, 0, 1.0f, spec.leadPan, spec.leadReverb);
-        ReverbInto(reverbSend, left, right, spec.reverb);
+        Echo(echoBus, recipe.echoBeats * beatSeconds, recipe.echoFeedback, recipe.echoWet, 0.35f);
+        AddStereo(echoBus, 0, 1.0f, recipe.leadPan, recipe.leadReverb);
+        ReverbInto(reverbSend, left, right, recipe.reverb);
         if (cancelled()) return {};
         return Finish();
     }
@@ -341,7 +341,7 @@ private:
 
     // The pad's chord for a bar as one buffer, made once per distinct chord.
     const Buffer& PadChord(int bar, const std::vector<int>& chord, float seconds) {
-        const size_t index = static_cast<size_t>(bar) % spec.chords.size();
+        const size_t index = static_cast<size_t>(bar) % recipe.chords.size();
         auto it = padChords.find(index);
         if (it != padChords.end()) return it->second;
         Buffer sum;
@@ -367,42 +367,42 @@ private:
     }
 
     void PlayMelody(float beatSeconds) {
-        for (const MelodyNote& note : ParseMelody(spec.melody)) {
+        for (const MelodyNote& note : ParseMelody(recipe.melody)) {
             if (note.midi < 0) continue;
             const auto onBeat = static_cast<size_t>(std::lround(note.beat * static_cast<double>(beatFrames)));
             // A little human looseness in time and touch; downbeats lean in.
             const auto jitter = static_cast<long>(rng.Bipolar() * 0.003f * kRate);
             const size_t start = onBeat + static_cast<size_t>(std::max(0L, jitter + static_cast<long>(Frames(0.004))));
-            const bool downbeat = std::fmod(note.beat, static_cast<double>(spec.beatsPerBar)) < 1e-6;
+            const bool downbeat = std::fmod(note.beat, static_cast<double>(recipe.beatsPerBar)) < 1e-6;
             const float velocity = (downbeat ? 1.05f : 0.92f) + 0.06f * rng.Bipolar();
             const float hold = static_cast<float>(note.beats) * beatSeconds * 0.92f;
-            Mix(echoBus, Note(spec.lead, note.midi, hold), start, spec.leadGain * velocity);
+            Mix(echoBus, Note(recipe.lead, note.midi, hold), start, recipe.leadGain * velocity);
         }
     }
 
     void PlayBar(int bar, float beatSeconds) {
         const size_t barStart = static_cast<size_t>(bar) * barFrames;
-        const std::vector<int> chord = ParseChord(spec.chords[static_cast<size_t>(bar) % spec.chords.size()]);
-        const int root = ParseNote(spec.bassRoots[static_cast<size_t>(bar) % spec.bassRoots.size()]);
-        const float barSeconds = beatSeconds * static_cast<float>(spec.beatsPerBar);
+        const std::vector<int> chord = ParseChord(recipe.chords[static_cast<size_t>(bar) % recipe.chords.size()]);
+        const int root = ParseNote(recipe.bassRoots[static_cast<size_t>(bar) % recipe.bassRoots.size()]);
+        const float barSeconds = beatSeconds * static_cast<float>(recipe.beatsPerBar);
 
-        if (spec.padGain > 0.0f) AddStereo(PadChord(bar, chord, barSeconds), barStart, spec.padGain, 0.0f, 0.5f);
+        if (recipe.padGain > 0.0f) AddStereo(PadChord(bar, chord, barSeconds), barStart, recipe.padGain, 0.0f, 0.5f);
 
-        PlaySteps(spec.bassPattern, barStart, [&](char c, size_t start, float stepsHeld, float stepSeconds) {
+        PlaySteps(recipe.bassPattern, barStart, [&](char c, size_t start, float stepsHeld, float stepSeconds) {
             const int midi = root + (c == 'F' ? 7 : c == 'O' ? 12 : 0);
-            AddStereo(Note(Instrument::Bass, midi, std::max(0.08f, stepsHeld * stepSeconds - 0.03f)), start, spec.bassGain, 0.0f,
+            AddStereo(Note(Instrument::Bass, midi, std::max(0.08f, stepsHeld * stepSeconds - 0.03f)), start, recipe.bassGain, 0.0f,
                       0.08f);
         });
 
-        if (!spec.stabPattern.empty())
-            PlaySteps(spec.stabPattern, barStart, [&](char c, size_t start, float stepsHeld, float stepSeconds) {
+        if (!recipe.stabPattern.empty())
+            PlaySteps(recipe.stabPattern, barStart, [&](char c, size_t start, float stepsHeld, float stepSeconds) {
                 const float hold = c == 'x' ? stepsHeld * stepSeconds * 0.9f : stepSeconds * 0.6f;
                 for (size_t i = 0; i < chord.size(); ++i)
-                    AddStereo(Note(spec.stabInstrument, chord[i], hold), start + Frames(0.006 * static_cast<double>(i)),
-                              spec.stabGain * (c == 'x' ? 1.0f : 0.7f), 0.3f - 0.2f * static_cast<float>(i), 0.3f);
+                    AddStereo(Note(recipe.stabInstrument, chord[i], hold), start + Frames(0.006 * static_cast<double>(i)),
+                              recipe.stabGain * (c == 'x' ? 1.0f : 0.7f), 0.3f - 0.2f * static_cast<float>(i), 0.3f);
             });
 
-        for (const DrumPart& drum : spec.drums) {
+        for (const DrumPart& drum : recipe.drums) {
             PlaySteps(drum.pattern, barStart, [&](char c, size_t start, float, float) {
                 const int variant = static_cast<int>(rng.Next() % 3);
                 const float gain = drum.gain * (c == 'x' ? 1.0f : 0.55f) * (0.94f + 0.06f * rng.Bipolar());
@@ -441,7 +441,7 @@ private:
         for (size_t i = 0; i < loopFrames; ++i) peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
         const float drive = 1.1f / peak;
         SynthClip clip;
-        clip.name = std::string(spec.name);
+        clip.name = std::string(recipe.name);
         clip.channels = 2;
         clip.samples.resize(2 * loopFrames);
         float outPeak = 1e-9f;
@@ -464,7 +464,7 @@ private:
         return clip;
     }
 
-    const PieceSpec& spec;
+    const PieceSpec& recipe;
     const size_t beatFrames;
     const size_t barFrames;
     const size_t loopFrames;
