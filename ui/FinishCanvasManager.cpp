@@ -1,5 +1,11 @@
 #include "ui/FinishCanvasManager.h"
 
+#include "core/abtesting/ABTestingManager.h"
+#include "core/analytics/AnalyticsSink.h"
+#include "core/audio/AudioManager.h"
+#include "core/data/DataManager.h"
+#include "core/data/GameClock.h"
+#include "core/localization/LanguageManager.h"
 #include "core/localization/StringService.h"
 #include "core/logic/GameEventPublisher.h"
 #include "core/logic/GameManager.h"
@@ -7,13 +13,114 @@
 #include "engine/scene/FadeGroup.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Text.h"
-#include "core/audio/AudioManager.h"
 #include "engine/time/Tween.h"
+#include "ui/CanvasManager.h"
+#include "ui/GameContentUI.h"
 #include "ui/Palette.h"
 #include "ui/UiKit.h"
+#include "ui/finish/BravoManager.h"
+#include "ui/finish/LevelFeedbackHandler.h"
+#include "ui/header/HeaderCanvasManager.h"
 
 using namespace Engine;
+using Core::Enums::StringKeys;
+using Core::Localization::StringService;
+
+namespace {
+FinishCanvasManager* instance = nullptr;
+
+Core::Logic::GameManager* Game() { return Core::Logic::GameManager::Instance(); }
+}  // namespace
+
+// ---------------------------------------------------------------- greeting
+
+GreetingBoxUI* GreetingBoxUI::Create(Node* parent, const std::string& letter, float edge, Vec2 position) {
+    Node* cube = UiKit::MakeNode(parent, "GreetingBox", position, {edge, edge});
+    auto* box = cube->AddComponent<GreetingBoxUI>();
+    const float radius = edge * 0.2f;
+    UiKit::MakePanel(cube, "Lip", {0, -edge * 0.07f}, {edge, edge}, Color::Hex(0xD9A21E), radius);
+    Image* face = UiKit::MakePanel(cube, "Face", {0, 0}, {edge, edge}, Palette::Sun, radius);
+    box->letter = UiKit::MakeLabel(face->GetNode(), "Letter",
+                                   Core::Localization::LanguageManager::GetCultureInfo().ToUpper(letter),
+                                   edge * 0.62f, Palette::Night);
+    return box;
+}
+
+void GreetingBoxUI::StartJumping(float delay) {
+    jumping.Stop();
+    jumping = StartRoutine(JumpLoop(delay));
+}
+
+void GreetingBoxUI::StopJumping() {
+    jumping.Stop();
+    GetNode()->localScale = {1, 1};
+}
+
+// "jump": a squash, a hop up and a settle, then rest until the next round.
+Routine GreetingBoxUI::JumpLoop(float delay) {
+    co_await Wait(delay);
+    Node* node = GetNode();
+    const Vec2 rest = node->anchoredPosition;
+    for (;;) {
+        TweenScale(node, Vec2{1.12f, 0.86f}, 0.08f).SetEase(Ease::OutQuad);
+        co_await Wait(0.08f);
+        TweenScale(node, Vec2{0.94f, 1.08f}, 0.12f).SetEase(Ease::OutQuad);
+        TweenAnchorPos(node, rest + Vec2{0, 46}, 0.16f).SetEase(Ease::OutQuad);
+        co_await Wait(0.16f);
+        TweenAnchorPos(node, rest, 0.2f).SetEase(Ease::InQuad);
+        TweenScale(node, 1.0f, 0.2f).SetEase(Ease::OutBack);
+        co_await Wait(kJumpInterval - 0.24f);
+    }
+}
+
+std::string FinishGreetingAnimator::GreetingText(int year, int month, int day) {
+    const bool bayram = year == 2019 && ((month == 6 && day >= 3 && day <= 6) || (month == 8 && day >= 10 && day <= 14));
+    return bayram ? "İYİBAYRAMLAR" : StringService::Get(StringKeys::TEBRIKLER);
+}
+
+void FinishGreetingAnimator::RemoveBoxes() {
+    for (auto* box : boxes) box->GetNode()->Destroy();
+    boxes.clear();
+}
+
+void FinishGreetingAnimator::StartGreetingAnimation() {
+    RemoveBoxes();
+    const auto today = Core::Data::GameClock::LocalToday();
+    const std::string text = GreetingText(static_cast<int>(today.year()), static_cast<int>(unsigned(today.month())),
+                                          static_cast<int>(unsigned(today.day())));
+    const auto letters = BravoStringHandler::Letters(text);
+    const float n = static_cast<float>(letters.size());
+    const float edge = kWidthShare * parentWidth / n;
+    for (size_t i = 0; i < letters.size(); ++i) {
+        const float x = (static_cast<float>(i) + 0.5f - n / 2.0f) * edge;
+        boxes.push_back(GreetingBoxUI::Create(GetNode(), letters[i], edge * 0.92f, {x, 0}));
+    }
+    GetNode()->SetActive(true);
+    active = true;
+    group->alpha = 0;
+    TweenFade(group, 1.0f, kFade);
+}
+
+void FinishGreetingAnimator::Animate() {
+    if (!active) return;
+    bouncing = true;
+    for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->StartJumping(kStagger * static_cast<float>(i));
+}
+
+void FinishGreetingAnimator::StopGreetingAnimation() {
+    active = false;
+    TweenFade(group, 0.0f, kFade);
+    if (bouncing) {
+        bouncing = false;
+        RemoveBoxes();
+    }
+}
+
+// ---------------------------------------------------------------- finish view
+
+FinishCanvasManager* FinishCanvasManager::Instance() { return instance; }
 
 FinishCanvasManager* FinishCanvasManager::Create(Node* parent) {
     Node* root = UiKit::MakeStretched(parent, "FinishCanvas");
@@ -21,38 +128,56 @@ FinishCanvasManager* FinishCanvasManager::Create(Node* parent) {
     group->alpha = 0;
     group->blocksRaycasts = false;
     group->interactable = false;
-    auto* shade = root->AddComponent<Image>();
-    shade->color = Color::Hex(0x1B1240, 0.35f);
-    shade->raycastTarget = true;
 
-    Image* panel = UiKit::MakePanel(root, "GreetingPanel", {0, 80}, {860, 620}, Palette::Panel, 60);
-    Image* band = UiKit::MakePanel(panel->GetNode(), "Band", {0, 240}, {860, 140}, Palette::Violet, 60);
-    Text* title = UiKit::MakeLabel(band->GetNode(), "Title",
-                                   Core::Localization::StringService::Get(Core::Enums::StringKeys::TEBRIKLER), 76,
-                                   Color::White());
-    title->GetNode()->sizeDelta = {-60, 0};
-    Text* body = UiKit::MakeLabel(panel->GetNode(), "Body",
-                                  Core::Localization::StringService::Get(Core::Enums::StringKeys::IYI_GIDIYORSUN), 60,
-                                  Palette::Ink);
-    body->GetNode()->SetAnchors({0, 0.35f}, {1, 0.7f});
-    auto next = UiKit::MakeChunkyButton(panel->GetNode(), "NextLevelButton",
-                                        Core::Localization::StringService::Get(Core::Enums::StringKeys::DEVAM_ET),
-                                        {0, -190}, {560, 170}, Palette::Mint, Color::Hex(0x23A867), 70);
+    Node* darkNode = UiKit::MakeStretched(root, "DarkLayer");
+    auto* dark = darkNode->AddComponent<Image>();
+    dark->color = Color::Hex(0x000000, 0.0f);
+    dark->raycastTarget = true;
+
+    Node* greetingNode = UiKit::MakeNode(root, "Greeting", {0, 430}, {1080, 200});
+    auto* greeting = greetingNode->AddComponent<FinishGreetingAnimator>();
+    greeting->group = greetingNode->AddComponent<FadeGroup>();
+    greeting->group->alpha = 0;
+
+    auto next = UiKit::MakeChunkyButton(root, "NextLevelButton", StringService::Get(StringKeys::DEVAM_ET), {0, -180},
+                                        {620, 190}, Palette::Mint, Color::Hex(0x23A867), 76);
+    Node* sparkNode = UiKit::MakeNode(next.node, "NextButtonSparkle", {0, 0}, {620, 190});
+    auto* sparkle = sparkNode->AddComponent<ParticleEmitter>();
+    sparkle->shape = EmitterShape::Rect;
+    sparkle->startLifetime = {0.5f, 0.9f};
+    sparkle->startSpeed = {160.0f, 420.0f};
+    sparkle->startSize = {12.0f, 22.0f};
+    sparkle->endSize = {2.0f, 4.0f};
+    sparkle->startColor = Color::White();
+    sparkle->startColor2 = Palette::Sun;
+    sparkle->endColor = Palette::Sun.WithAlpha(0.0f);
+    sparkle->drag = 1.5f;
 
     auto* view = root->AddComponent<FinishCanvasManager>();
     view->group = group;
-    view->panel = panel->GetNode();
+    view->darkLayer = dark;
+    view->greeting = greeting;
     view->nextLevelButton = next.node;
+    view->nextLevelText = next.label;
+    view->nextButtonSparkle = sparkle;
+    view->feedback = LevelFeedbackHandler::Create(root, {0, -560});
+    view->bravo = BravoManager::Create(root);
     next.button->onClick.AddListener([view] { view->NextLevelButtonTapped(); });
+    view->HideAll();
     return view;
 }
 
 void FinishCanvasManager::OnEnable() {
+    if (!instance) instance = this;
     auto* hub = Core::Logic::GameEventPublisher::Instance();
-    if (!hub) return;
+    if (!hub || subscribed) return;
     hub->NotifyOnLevelFinishedObservers.Subscribe(this, &FinishCanvasManager::LevelFinished);
     hub->NotifyOnLevelStartedObservers.Subscribe(this, &FinishCanvasManager::LevelStarted);
+    hub->NotifyOnLevelWillQuitObservers.Subscribe(this, &FinishCanvasManager::LevelWillQuit);
     hub->NotifyOnLevelQuitObservers.Subscribe(this, &FinishCanvasManager::LevelQuited);
+    hub->NotifyOnRewardClaimedObservers.Subscribe(this, &FinishCanvasManager::RewardClaimed);
+    hub->NotifyOnBrainClaimedObservers.Subscribe(this, &FinishCanvasManager::StartFinishPanelAnimation);
+    hub->NotifyOnBrainStartedFlyingObservers.Subscribe(this, &FinishCanvasManager::AnimateProgressMapAppearance);
     subscribed = true;
 }
 
@@ -63,47 +188,188 @@ void FinishCanvasManager::OnDisable() {
     if (!hub) return;
     hub->NotifyOnLevelFinishedObservers.Unsubscribe(this, &FinishCanvasManager::LevelFinished);
     hub->NotifyOnLevelStartedObservers.Unsubscribe(this, &FinishCanvasManager::LevelStarted);
+    hub->NotifyOnLevelWillQuitObservers.Unsubscribe(this, &FinishCanvasManager::LevelWillQuit);
     hub->NotifyOnLevelQuitObservers.Unsubscribe(this, &FinishCanvasManager::LevelQuited);
+    hub->NotifyOnRewardClaimedObservers.Unsubscribe(this, &FinishCanvasManager::RewardClaimed);
+    hub->NotifyOnBrainClaimedObservers.Unsubscribe(this, &FinishCanvasManager::StartFinishPanelAnimation);
+    hub->NotifyOnBrainStartedFlyingObservers.Unsubscribe(this, &FinishCanvasManager::AnimateProgressMapAppearance);
 }
 
-void FinishCanvasManager::LevelFinished(const Core::Models::Level&) {
-    running.Stop();
-    running = StartRoutine(ShowFinish());
+void FinishCanvasManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
 }
 
-Routine FinishCanvasManager::ShowFinish() {
-    co_await Wait(kAppearDelay);
-    if (auto* audio = Core::Audio::AudioManager::Instance()) audio->PlaySound("BravoGreeting");
-    panel->localScale = {0.6f, 0.6f};
-    TweenScale(panel, 1.0f, 0.45f).SetEase(Ease::OutBack);
-    TweenFade(group, 1.0f, 0.3f);
-    co_await Wait(0.3f);
+int FinishCanvasManager::CurrentLevelIndex() {
+    auto* data = Core::Data::DataManager::Instance();
+    if (!data) return -1;
+    return data->GetNextLevel() ? data->GetCurrentLevelId() : -1;
+}
+
+bool FinishCanvasManager::IsNextLevelButtonShown() const { return nextLevelButton->ActiveSelf() && waitingForTap; }
+
+void FinishCanvasManager::HideAll() {
+    waitingForTap = false;
+    group->alpha = 0;
+    group->blocksRaycasts = false;
+    group->interactable = false;
+    darkLayer->color = Color::Hex(0x000000, 0.0f);
+    darkLayer->GetNode()->SetActive(false);
+    greeting->StopGreetingAnimation();
+    greeting->group->alpha = 0;
+    nextLevelButton->SetActive(false);
+}
+
+void FinishCanvasManager::FadeInDarkLayer(float duration) {
+    group->alpha = 1;
     group->blocksRaycasts = true;
     group->interactable = true;
+    darkLayer->GetNode()->SetActive(true);
+    darkLayer->color = Color::Hex(0x000000, 0.0f);
+    TweenColor(darkLayer, Color::Hex(0x000000, kDarkAlpha), duration);
+}
+
+void FinishCanvasManager::FadeOutDarkLayer() {
+    TweenColor(darkLayer, Color::Hex(0x000000, 0.0f), kDarkFadeOut).OnComplete([this] {
+        darkLayer->GetNode()->SetActive(false);
+    });
+}
+
+void FinishCanvasManager::LevelFinished(const Core::Models::Level& level) {
+    finishedLevel = level;
+    auto* gm = Game();
+    Core::Analytics::AnalyticsSink::Instance().Report(
+        "LevelEnd", {{"language", Core::Localization::LanguageManager::GetLanguageString()},
+                     {"gameType", static_cast<int64_t>(gm ? static_cast<int>(gm->GetGameType()) : 0)},
+                     {"levelId", static_cast<int64_t>(level.levelId)}});
+    Core::Analytics::AnalyticsSink::Instance().Report("CurrentScreen", {{"screen", std::string("LevelFinish")}});
+
+    // Without brain ranks every level earns the plain cheer; the theme celebration and the daily
+    // result have no view yet, so those levels take the same road.
+    FadeInDarkLayer(kDarkFadeIn);
+    if (auto* content = GameContentUI::Instance()) {
+        content->MakeWordSlotsDisappear();
+        content->MakeTitleTextFadeOut();
+    }
+    if (auto* hub = Core::Logic::GameEventPublisher::Instance()) hub->Bravo(this);
+}
+
+void FinishCanvasManager::BravoAnimationFinished() {
+    // A player who left during the cheer is already on another screen.
+    auto* gm = Game();
+    if (!gm || gm->gameState != Core::Enums::GameState::End) return;
+    StartFinishPanelAnimation(true, false);
+}
+
+void FinishCanvasManager::StartFinishPanelAnimation(bool, bool) {
+    // No brain view: the map appearance starts at once.
+    AnimateProgressMapAppearance(0.0f);
+    coreSequence.Stop();
+    coreSequence = StartRoutine(CoreSequence());
+}
+
+Routine FinishCanvasManager::CoreSequence() {
+    co_await Wait(kCoreSequenceWait);
+    if (Core::Ui::HeaderCanvasManager::showInterstitialIfDue) Core::Ui::HeaderCanvasManager::showInterstitialIfDue();
+    if (auto* header = Core::Ui::HeaderCanvasManager::Instance(); header && finishedLevel)
+        header->EnableBackAndCoinsButton(*finishedLevel);
+}
+
+void FinishCanvasManager::AnimateProgressMapAppearance(float waitAmount) {
+    mapSequence.Stop();
+    mapSequence = StartRoutine(ProgressMapAppearance(waitAmount));
+}
+
+Routine FinishCanvasManager::ProgressMapAppearance(float waitAmount) {
+    if (auto* content = GameContentUI::Instance()) {
+        content->MakeWordSlotsDisappear();
+        content->MakeTitleTextFadeOut();
+    }
+    co_await Wait(waitAmount);
+    InitializeNextLevelButton();
+    greeting->StartGreetingAnimation();
+    if (CurrentLevelIndex() == -1) {
+        ShowNextLevelButtonAnimated(1.0f, 0.5f, 0.7f);
+    } else {
+        // The map's level node would end its move here; with no map the button follows directly.
+        StartNextLevelButtonShowAnimation();
+    }
+}
+
+void FinishCanvasManager::InitializeNextLevelButton() {
+    nextLevelButton->SetActive(false);
+    const int current = CurrentLevelIndex();
+    nextLevelText->text = current == -1 ? StringService::Get(StringKeys::OYUN_BITTI)
+                                        : StringService::Get(StringKeys::BULMACA) + " " + std::to_string(current + 1);
+}
+
+void FinishCanvasManager::RewardClaimed() {
+    auto* gm = Game();
+    if (!gm || gm->gameState != Core::Enums::GameState::End || gm->IsDailyPuzzle()) return;
+    ShowNextLevelButtonAnimated(1.0f, 0.5f, 1.5f);
+}
+
+void FinishCanvasManager::StartNextLevelButtonShowAnimation() { ShowNextLevelButtonAnimated(1.0f, 0.5f, 0.7f); }
+
+void FinishCanvasManager::ShowNextLevelButtonAnimated(float nextButtonWaitDuration, float sliderDuration,
+                                                      float nextLevelWaitDuration) {
+    nextLevelSequence.Stop();
+    nextLevelSequence = StartRoutine(NextLevelButtonSequence(nextButtonWaitDuration, sliderDuration, nextLevelWaitDuration));
+}
+
+Routine FinishCanvasManager::NextLevelButtonSequence(float buttonWait, float sliderDuration, float nextLevelWait) {
+    auto* gm = Game();
+    const bool normal = gm && gm->IsNormalPuzzle();
+    if (normal && Core::AbTesting::ABTestingManager::IsUserSegmentBAutoLoadNextLevel() && CurrentLevelIndex() != -1) {
+        co_await Wait(nextLevelWait);
+        LoadNextLevel();
+        co_return;
+    }
+    co_await Wait(buttonWait);
+    if (auto* audio = Core::Audio::AudioManager::Instance()) audio->PlaySound("FinishNextButton");
+    nextLevelButton->SetActive(true);
+    nextLevelButton->localScale = {kButtonStartScale, kButtonStartScale};
+    TweenScale(nextLevelButton, 1.0f, sliderDuration).SetEase(Ease::OutBack);
     waitingForTap = true;
+    greeting->Animate();
+    co_await Wait(kParticleWait);
+    nextButtonSparkle->Emit(36);
 }
 
 void FinishCanvasManager::NextLevelButtonTapped() {
     if (!waitingForTap) return;
-    waitingForTap = false;
-    if (auto* audio = Core::Audio::AudioManager::Instance()) audio->PlaySound("FinishNextButton");
-    Hide();
-    if (auto* gm = Core::Logic::GameManager::Instance()) gm->LoadNextLevel(true);
+    if (auto* screens = Core::Ui::CanvasManager::Instance(); screens && screens->isAnimating) return;
+    LoadNextLevel();
 }
 
-void FinishCanvasManager::Hide() {
-    running.Stop();
+void FinishCanvasManager::CleanUp() {
+    coreSequence.Stop();
+    nextLevelSequence.Stop();
+    mapSequence.Stop();
+    if (Core::Ui::HeaderCanvasManager::stopConfettiRain) Core::Ui::HeaderCanvasManager::stopConfettiRain();
+    FadeOutDarkLayer();
+    greeting->StopGreetingAnimation();
+    waitingForTap = false;
     group->blocksRaycasts = false;
     group->interactable = false;
-    TweenFade(group, 0.0f, 0.25f);
+    TweenFade(group, 0.0f, kDarkFadeOut);
+}
+
+void FinishCanvasManager::LoadNextLevel() {
+    const int current = CurrentLevelIndex();
+    CleanUp();
+    if (current == -1) {
+        if (auto* header = Core::Ui::HeaderCanvasManager::Instance()) header->BackButtonTapped();
+        return;
+    }
+    if (auto* gm = Game()) gm->LoadNextLevel(true);
 }
 
 void FinishCanvasManager::LevelStarted(const Core::Models::Level&) {
-    waitingForTap = false;
-    Hide();
+    CleanUp();
+    HideAll();
 }
 
 void FinishCanvasManager::LevelQuited() {
-    waitingForTap = false;
-    Hide();
+    CleanUp();
+    HideAll();
 }

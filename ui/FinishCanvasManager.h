@@ -1,40 +1,124 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/interfaces/IBravoCelebrationCallback.h"
+#include "core/models/Level.h"
 #include "engine/scene/Component.h"
 #include "engine/time/Routine.h"
 
 namespace Engine {
 class FadeGroup;
+class Image;
 class Node;
+class ParticleEmitter;
+class Text;
 }  // namespace Engine
-namespace Core::Models {
-struct Level;
-}
+class BravoManager;
+class LevelFeedbackHandler;
 
-// The end of a level: a greeting and the next-level button. The bravo celebration, the brain fill
-// and the progress map join this sequence when they land.
-class FinishCanvasManager : public Engine::Component {
+// One letter cube of the finish greeting.
+class GreetingBoxUI : public Engine::Component {
 public:
-    static constexpr float kAppearDelay = 0.6f;
+    static constexpr float kJumpInterval = 2.5f;
+    static GreetingBoxUI* Create(Engine::Node* parent, const std::string& letter, float edge, Engine::Vec2 position);
+    void StartJumping(float delay);
+    void StopJumping();
+    Engine::Text* letter = nullptr;
 
-    static FinishCanvasManager* Create(Engine::Node* parent);
+private:
+    Engine::Routine JumpLoop(float delay);
+    Engine::RoutineHandle jumping;
+};
+
+// The greeting word over the finished board, a row of bouncing letter cubes.
+class FinishGreetingAnimator : public Engine::Component {
+public:
+    static constexpr float kFade = 0.2f;
+    static constexpr float kStagger = 0.05f;
+    static constexpr float kWidthShare = 0.86f;
+
+    void StartGreetingAnimation();
+    void Animate();
+    void StopGreetingAnimation();
+    // The greeting word for the device date: a holiday wish on the two Bayram weeks of 2019.
+    static std::string GreetingText(int year, int month, int day);
 
     Engine::FadeGroup* group = nullptr;
+    float parentWidth = 1080.0f;
+    const std::vector<GreetingBoxUI*>& Boxes() const { return boxes; }
+
+private:
+    void RemoveBoxes();
+    std::vector<GreetingBoxUI*> boxes;
+    bool active = false;
+    bool bouncing = false;
+};
+
+// What the player sees after the last word: the bravo cheer over a dark layer, the greeting and the
+// next-level button (or an automatic move on for the players who get one).
+class FinishCanvasManager : public Engine::Component, public Core::Interfaces::IBravoCelebrationCallback {
+public:
+    static constexpr float kDarkFadeIn = 0.5f;
+    static constexpr float kDarkAlpha = 215.0f / 255.0f;
+    static constexpr float kDarkFadeOut = 0.3f;
+    static constexpr float kCoreSequenceWait = 0.3f;
+    static constexpr float kParticleWait = 0.2f;
+    static constexpr float kButtonStartScale = 0.7f;
+
+    static FinishCanvasManager* Create(Engine::Node* parent);
+    static FinishCanvasManager* Instance();
+
+    Engine::FadeGroup* group = nullptr;
+    Engine::Image* darkLayer = nullptr;
     Engine::Node* nextLevelButton = nullptr;
-    Engine::Node* panel = nullptr;
+    Engine::Text* nextLevelText = nullptr;
+    Engine::ParticleEmitter* nextButtonSparkle = nullptr;
+    FinishGreetingAnimator* greeting = nullptr;
+    LevelFeedbackHandler* feedback = nullptr;
+    BravoManager* bravo = nullptr;
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
+    // hub events
     void LevelFinished(const Core::Models::Level& level);
     void LevelStarted(const Core::Models::Level& level);
+    void LevelWillQuit() {}
     void LevelQuited();
+    void RewardClaimed();
+    void StartFinishPanelAnimation(bool showBrainProgress, bool brainUnlocked);
+    void AnimateProgressMapAppearance(float waitAmount);
+
+    void BravoAnimationStarted() override {}
+    void BravoAnimationFinished() override;
+
+    void StartNextLevelButtonShowAnimation();
     void NextLevelButtonTapped();
+    void ShowNextLevelButtonAnimated(float nextButtonWaitDuration, float sliderDuration, float nextLevelWaitDuration);
+
+    // The level index the finish is about; -1 once the catalogue has no level left.
+    static int CurrentLevelIndex();
+    bool IsNextLevelButtonShown() const;
 
 private:
-    Engine::Routine ShowFinish();
-    void Hide();
-    Engine::RoutineHandle running;
-    bool subscribed = false;
+    void InitializeNextLevelButton();
+    void FadeInDarkLayer(float duration);
+    void FadeOutDarkLayer();
+    void HideAll();
+    void CleanUp();
+    void LoadNextLevel();
+    Engine::Routine CoreSequence();
+    Engine::Routine ProgressMapAppearance(float waitAmount);
+    Engine::Routine NextLevelButtonSequence(float buttonWait, float sliderDuration, float nextLevelWait);
+
+    std::optional<Core::Models::Level> finishedLevel;
+    Engine::RoutineHandle coreSequence;
+    Engine::RoutineHandle nextLevelSequence;
+    Engine::RoutineHandle mapSequence;
     bool waitingForTap = false;
+    bool subscribed = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/GameBoardSetup.h"
 
+#include "core/dictionary/DictionaryMaster.h"
 #include "game/board/BoardServices.h"
 #include "game/board/GameBoardUI.h"
 #include "ui/CanvasManager.h"
@@ -18,6 +19,18 @@ void Create(Core::Ui::CanvasManager* screens) {
     services.isSecondScreenOpen = [] {
         auto* canvases = Core::Ui::CanvasManager::Instance();
         return canvases && canvases->currentScreen != Core::Enums::ScreenType::Game;
+    };
+    // Swipes that spell no level word are looked up in the extra-word dictionary.
+    services.isAddedBefore = [](const std::string& word) {
+        auto* dictionary = Core::Logic::DictionaryMaster::Instance();
+        return dictionary && dictionary->IsAddedBefore(word);
+    };
+    services.doesDictionaryContainTheWord = [](const std::string& word) {
+        auto* dictionary = Core::Logic::DictionaryMaster::Instance();
+        return dictionary && dictionary->DoesDictionaryContainTheWord(word);
+    };
+    services.addToExtraWords = [](const std::string& word) {
+        if (auto* dictionary = Core::Logic::DictionaryMaster::Instance()) dictionary->AddToExtraWords(word);
     };
     GameSystem::UI::Board::BoardServices::Install(std::move(services));
     GameSystem::UI::Board::GameBoardUI::Create(screens->boardArea);

@@ -3,6 +3,7 @@
 #include "core/abtesting/RemoteConfigHandler.h"
 #include "core/audio/AudioManager.h"
 #include "core/data/DataManager.h"
+#include "core/dictionary/DictionaryMaster.h"
 #include "core/localization/LanguageManager.h"
 #include "core/logic/GameEventPublisher.h"
 #include "core/logic/GameManager.h"
@@ -29,6 +30,8 @@ void CreateServices(Node* sceneRoot) {
     language->AddComponent<Core::Localization::LanguageManager>();
     Node* data = Node::Create("DataManager", sceneRoot);
     data->AddComponent<Core::Data::DataManager>();
+    Node* dictionary = Node::Create("DictionaryMaster", sceneRoot);
+    dictionary->AddComponent<Core::Logic::DictionaryMaster>();
     Node* audio = Node::Create("AudioManager", sceneRoot);
     audio->AddComponent<Core::Audio::AudioManager>();
     Node* game = Node::Create("GameManager", sceneRoot);

@@ -122,7 +122,7 @@ TEST_F(ExecutableTest, ScriptPlaysTheFirstLevelThroughThePointer) {
                              "drag 0 4 0 0   # SEHPA, right to left\n"
                              "wait 1.5\n"
                              "drag 0 0 0 4   # YATAK\n"
-                             "wait 2.5\n"
+                             "wait 5\n"
                              "screenshot " << shot.string() << "\n"
                              "dump " << state.string() << "\n";
     RunResult r = RunGame("--headless --seed 5 --script " + script.string() + " --data-dir " + (dir / "d").string());
