@@ -486,7 +486,7 @@ ReverbSettings Hall(float wet, float t60, float size) {
     return r;
 }
 
-const PieceSpec& Spec(MusicPiece piece) {
+const PieceSpec& RecipeFor(MusicPiece piece) {
     static const PieceSpec menu{
         "MusicMenu",
         "calm F-major lullaby: bell melody with echoes over a slow pad, plucked bass and a whisper of shaker",
@@ -566,13 +566,13 @@ const PieceSpec& Spec(MusicPiece piece) {
 
 }  // namespace
 
-std::string_view SoundSynth::MusicName(MusicPiece piece) { return Spec(piece).name; }
+std::string_view SoundSynth::MusicName(MusicPiece piece) { return RecipeFor(piece).name; }
 
-std::string_view SoundSynth::MusicCharacter(MusicPiece piece) { return Spec(piece).character; }
+std::string_view SoundSynth::MusicCharacter(MusicPiece piece) { return RecipeFor(piece).character; }
 
 SynthClip SoundSynth::RenderMusic(MusicPiece piece, const std::atomic<bool>* cancel) {
     DenormalGuard denormals;
-    PieceRenderer renderer(Spec(piece));
+    PieceRenderer renderer(RecipeFor(piece));
     return renderer.Render(cancel);
 }
 

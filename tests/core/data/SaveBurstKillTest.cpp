@@ -23,62 +23,12 @@
 #include "engine/storage/Json.h"
 #include "engine/storage/SqlitePreferences.h"
 #include "tests/engine/storage/TempFolder.h"
+#include "tests/support/ChildProcess.h"
 
-extern char** environ;
 
 namespace {
 
-class BurstProcess {
-public:
-    explicit BurstProcess(const std::vector<std::string>& args) {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        readFd = fds[0];
-    }
-    ~BurstProcess() {
-        if (pid > 0) Kill();
-        if (readFd >= 0) ::close(readFd);
-    }
-    BurstProcess(const BurstProcess&) = delete;
-    BurstProcess& operator=(const BurstProcess&) = delete;
-
-    std::optional<std::string> ReadLine(int timeoutMs = 30000) {
-        for (;;) {
-            if (auto nl = buffer.find('\n'); nl != std::string::npos) {
-                std::string line = buffer.substr(0, nl);
-                buffer.erase(0, nl + 1);
-                return line;
-            }
-            pollfd p{readFd, POLLIN, 0};
-            if (::poll(&p, 1, timeoutMs) <= 0) return std::nullopt;
-            char chunk[4096];
-            const ssize_t n = ::read(readFd, chunk, sizeof chunk);
-            if (n <= 0) return std::nullopt;
-            buffer.append(chunk, static_cast<size_t>(n));
-        }
-    }
-    void Kill() {
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        pid = -1;
-    }
-    bool Started() const { return pid > 0; }
-
-private:
-    pid_t pid = -1;
-    int readFd = -1;
-    std::string buffer;
-};
+using TestSupport::ChildProcess;
 
 // The coin balance of the record in the folder; fails the test if it does not decrypt and read.
 std::optional<int> StoredCoins(const std::filesystem::path& folder) {
@@ -100,7 +50,7 @@ TEST(SaveBurstKillTest, AKilledBurstLeavesTheLastOrThePreviousRecord) {
     std::optional<int> expectedStart;
     for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        BurstProcess burst({VK_BIN_SAVE_BURST, folder.Path().string(), "1000000"});
+        ChildProcess burst({VK_BIN_SAVE_BURST, folder.Path().string(), "1000000"});
         ASSERT_TRUE(burst.Started());
         const auto ready = burst.ReadLine();
         ASSERT_TRUE(ready && ready->rfind("ready ", 0) == 0) << ready.value_or("<nothing>");
