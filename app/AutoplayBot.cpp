@@ -23,10 +23,13 @@ void AutoplayBot::Step() {
     float dt = Engine::Time::kFixedStep;
     auto* gm = Core::Logic::GameManager::Instance();
     if (!gm) return;
-    // A dialog in the way (the review request, say) is closed with its close button, as a player would.
+    // A dialog in the way is dealt with as a player would: closed, its reward claimed, or, for a
+    // power-up's instruction bubble, the button it points at tapped.
     if (auto* dialogs = Core::Ui::DialogController::Instance(); dialogs && dialogs->IsDialogOpen()) {
         if (phase != Phase::Swiping) {
-            TapVisible("CloseButton", dt);
+            TapFirstVisible({"CloseButton", "ClaimButton", "DoneButton", "HintButton", "ShuffleButton", "RevealButton",
+                             "DictionaryButton", "RewardedVideoButton"},
+                            dt);
             return;
         }
     }
@@ -39,7 +42,7 @@ void AutoplayBot::Step() {
     }
     if (gm->gameState == GameState::End) {
         if (!levelOver) LevelEnded();
-        if (!finished) TapVisible("NextLevelButton", dt);
+        if (!finished) TapFirstVisible({"NextLevelButton"}, dt);
         return;
     }
     if (gm->gameState == GameState::Playing && levelOver) levelOver = false;
@@ -101,14 +104,14 @@ void CollectNamed(Engine::Node* node, const std::string& name, std::vector<Engin
 }
 }  // namespace
 
-// Taps the named button where it is the top-most touch area, like a player would: the finish
+// Taps the first of the named buttons (in the order given) where it is the top-most touch area, like a player would: the finish
 // screen's next-level button, a dialog's close button.
-void AutoplayBot::TapVisible(const std::string& name, float dt) {
+void AutoplayBot::TapFirstVisible(std::initializer_list<const char*> names, float dt) {
     tapCooldown -= dt;
     if (tapCooldown > 0) return;
     tapCooldown = 0.5f;
     std::vector<Engine::Node*> candidates;
-    CollectNamed(runtime.Root(), name, candidates);
+    for (const char* name : names) CollectNamed(runtime.Root(), name, candidates);
     for (Engine::Node* button : candidates) {
         Engine::Vec2 canvas = button->CanvasPosition();
         Engine::Node* top = runtime.Events().RaycastTop(canvas);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include <string>
 #include <vector>
 
@@ -31,7 +33,7 @@ private:
     enum class Phase { WaitForPlay, Swiping, WaitForBoard };
     void StartSwipe(const std::vector<Engine::Vec2>& path);
     void LevelEnded();
-    void TapVisible(const std::string& name, float dt);
+    void TapFirstVisible(std::initializer_list<const char*> names, float dt);
     Engine::Vec2 ToScreen(Engine::Vec2 world) const;
 
     Engine::Runtime& runtime;

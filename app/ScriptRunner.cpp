@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <sstream>
 
@@ -8,6 +9,7 @@
 #include "app/GameStateDump.h"
 #include "core/data/DataManager.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -85,6 +87,9 @@ ScriptParseResult ParseScript(const std::string& text) {
             std::string key;
             ok = (in >> key) && key == "back";
             step.kind = ScriptStep::Kind::KeyBack;
+        } else if (verb == "probe") {
+            step.kind = ScriptStep::Kind::Probe;
+            ok = ReadFloat(in, step.point.x) && ReadFloat(in, step.point.y);
         } else if (verb == "dump" || verb == "screenshot") {
             step.kind = verb == "dump" ? ScriptStep::Kind::Dump : ScriptStep::Kind::Screenshot;
             ok = static_cast<bool>(in >> step.text);
@@ -183,6 +188,30 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
             if (!Engine::AtomicFile::Write(step.text, state + "\n", &error))
                 std::fprintf(stderr, "script: line %d: cannot write \"%s\": %s\n", step.line, step.text.c_str(),
                              error.c_str());
+            return true;
+        }
+        case ScriptStep::Kind::Probe: {
+            // Every drawn thing under a point, back to front: finds what covers what.
+            const Engine::Vec2 canvasPoint = step.point * Engine::kCanvasUnitsPerWorldUnit;
+            std::printf("probe %g %g:\n", step.point.x, step.point.y);
+            std::function<void(Engine::Node*)> walk = [&](Engine::Node* node) {
+                if (!node->ActiveSelf()) return;
+                if (std::getenv("VK_PROBE_ALL")) {
+                    Engine::Vec2 c = node->CanvasPosition();
+                    if (std::abs(c.x - step.point.x) < 60 && std::abs(c.y - step.point.y) < 60)
+                        std::printf("  near: %s\n", node->Path().c_str());
+                }
+                if (node->GetComponent<Engine::Graphic>()) {
+                    Engine::Rect r = node->LocalRect();
+                    Engine::Affine m = node->CanvasMatrix();
+                    Engine::Vec2 a = m.Apply({r.x, r.y}), b = m.Apply({r.x + r.w, r.y + r.h});
+                    if (canvasPoint.x >= std::min(a.x, b.x) && canvasPoint.x <= std::max(a.x, b.x) &&
+                        canvasPoint.y >= std::min(a.y, b.y) && canvasPoint.y <= std::max(a.y, b.y))
+                        std::printf("  %s\n", node->Path().c_str());
+                }
+                for (size_t i = 0; i < node->ChildCount(); ++i) walk(node->Child(i));
+            };
+            walk(runtime.Root());
             return true;
         }
         case ScriptStep::Kind::Screenshot:

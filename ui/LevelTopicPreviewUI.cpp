@@ -1,6 +1,7 @@
 #include "ui/LevelTopicPreviewUI.h"
 
 #include "core/localization/LanguageManager.h"
+#include "core/localization/StringService.h"
 #include "core/logic/GameEventPublisher.h"
 #include "core/logic/GameManager.h"
 #include "core/models/Level.h"
@@ -30,8 +31,15 @@ Node* LevelTopicPreviewUI::CreateCanvas(Node* parent) {
     text->bestFit = true;
     text->minFontSize = 60;
     text->color = Color::White();
+    // Which puzzle this is, on a soft pill above the topic; it fades and grows with the topic.
+    Image* pill = UiKit::MakePanel(textNode, "LevelPill", {0, 250}, {420, 96}, Color(1, 1, 1, 0.22f), 48);
+    Text* levelLabel = UiKit::MakeLabel(pill->GetNode(), "LevelLabel", "", 52, Color::White());
+    levelLabel->GetNode()->Stretch();
+    Image* underline = UiKit::MakePanel(textNode, "Underline", {0, -175}, {240, 14}, Palette::Sun, 7);
+    (void)underline;
     auto* view = canvas->AddComponent<LevelTopicPreviewUI>();
     view->levelTopicText = text;
+    view->levelLabelText = levelLabel;
     view->textGroup = group;
     group->alpha = 0;
     return canvas;
@@ -60,6 +68,13 @@ void LevelTopicPreviewUI::AnimateLevelTopicPreview(const Core::Models::Level& le
     if (running.IsRunning()) return;
     std::string topic = Core::Localization::LanguageManager::GetCultureInfo().ToUpper(level.topic);
     levelTopicText->text = topic;
+    if (levelLabelText) {
+        auto* gm = Core::Logic::GameManager::Instance();
+        bool daily = gm && gm->IsDailyPuzzle();
+        levelLabelText->text = daily ? Core::Localization::StringService::Get(Core::Enums::StringKeys::GUNLUK_BULMACA)
+                                     : Core::Localization::StringService::Get(Core::Enums::StringKeys::BULMACA) +
+                                           " " + std::to_string(level.levelId + 1);
+    }
     textGroup->alpha = 0;
     float hold = HoldTime(static_cast<int>(Engine::Utf8::CodePointCount(topic)));
     running = StartRoutine(Animate(hold));

@@ -16,6 +16,8 @@ class LevelTopicPreviewUI : public Engine::Component {
 public:
     Engine::Text* levelTopicText = nullptr;
     Engine::FadeGroup* textGroup = nullptr;
+    // "Bulmaca 4" / "Level 4", or the daily puzzle's name.
+    Engine::Text* levelLabelText = nullptr;
 
     // Builds the "LevelTopicPreviewCanvas" screen under parent.
     static Engine::Node* CreateCanvas(Engine::Node* parent);

@@ -55,9 +55,9 @@ TEST(CommandLineTest, BadInputNamesTheCulpritInOneLine) {
 TEST(ScriptParseTest, ReadsStepsAndSkipsComments) {
     auto r = App::ParseScript(
         "# replay\nwait 0.5\nframes 3\npress 0.1 -2\nmove 1 2 # inline\nrelease\n\ndrag 0 0 0 3\ndrag 1 2 3 4 0.8\n"
-        "tap NextLevelButton\nkey back\ndump state.json\nscreenshot shot.png\n");
+        "tap NextLevelButton\nkey back\ndump state.json\nscreenshot shot.png\nprobe 0 -1.5\n");
     ASSERT_TRUE(r.error.empty()) << r.error;
-    ASSERT_EQ(r.steps.size(), 11u);
+    ASSERT_EQ(r.steps.size(), 12u);
     EXPECT_EQ(r.steps[0].kind, App::ScriptStep::Kind::Wait);
     EXPECT_FLOAT_EQ(r.steps[0].seconds, 0.5f);
     EXPECT_EQ(r.steps[2].point, (Engine::Vec2{0.1f, -2.0f}));
@@ -67,13 +67,15 @@ TEST(ScriptParseTest, ReadsStepsAndSkipsComments) {
     EXPECT_EQ(r.steps[6].toColumn, 4);
     EXPECT_EQ(r.steps[7].text, "NextLevelButton");
     EXPECT_EQ(r.steps[10].line, 13);
+    EXPECT_EQ(r.steps[11].kind, App::ScriptStep::Kind::Probe);
+    EXPECT_EQ(r.steps[11].point, (Engine::Vec2{0.0f, -1.5f}));
 }
 
 TEST(ScriptParseTest, ABadLineStopsWithItsNumber) {
     const std::pair<const char*, const char*> cases[] = {
         {"wait 1\njump 3\n", "line 2"},      {"press 1\n", "line 1"},        {"frames -2\n", "line 1"},
         {"wait 1\n\nkey home\n", "line 3"},  {"drag 1 2 3\n", "line 1"},     {"release now\n", "line 1"},
-        {"drag 0 0 0 1 fast\n", "line 1"},   {"wait nan\n", "line 1"},
+        {"drag 0 0 0 1 fast\n", "line 1"},   {"wait nan\n", "line 1"},      {"probe 1\n", "line 1"},
     };
     for (auto [text, where] : cases) {
         auto r = App::ParseScript(text);

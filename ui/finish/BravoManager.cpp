@@ -59,7 +59,7 @@ std::vector<std::string> BravoStringHandler::Letters(const std::string& word) {
 BravoManager* BravoManager::Instance() { return instance; }
 
 BravoManager* BravoManager::Create(Node* parent) {
-    Node* root = Node::Create("Bravo", parent);
+    Node* root = UiKit::MakeStretched(parent, "Bravo");
     auto* manager = root->AddComponent<BravoManager>();
     Node* view = UiKit::MakeStretched(root, "BravoCelebration");
     manager->view = view;
