@@ -61,6 +61,10 @@ void NotAvailable(std::string_view what) {
 
 }  // namespace
 
+bool CanvasManager::HasScreen(std::string_view name) {
+    return Templates::Has(ScreenPath(name));
+}
+
 CanvasManager* CanvasManager::Instance() {
     return SingleInstance<CanvasManager>::Instance();
 }

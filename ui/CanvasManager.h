@@ -33,6 +33,8 @@ public:
     static constexpr const char* kScreenFolder = "Prefabs/UiCanvases/";
 
     static CanvasManager* Instance();
+    // Whether the screen "Prefabs/UiCanvases/" + name can be made (buttons to a missing screen hide).
+    static bool HasScreen(std::string_view name);
 
     // Builds the backdrop, the lasting screens (menu, game, header), the dialog layers and the
     // manager under root, and registers the screen templates.

@@ -229,8 +229,10 @@ bool MenuCanvasUI::CanPlayDailyPuzzleNow() {
 
 void MenuCanvasUI::RefreshDailyPuzzleButton() {
     bool show = Core::Localization::LanguageManager::GetLanguage() != Core::Enums::GameLanguage::English &&
-                CanPlayDailyPuzzleNow();
+                CanPlayDailyPuzzleNow() && Core::Ui::CanvasManager::HasScreen("DailyPuzzleMapCanvas");
     dailyPuzzleButton->GetNode()->SetActive(show);
+    // A button that would lead to a screen this build does not have is not offered.
+    themesButton->GetNode()->SetActive(Core::Ui::CanvasManager::HasScreen("ThemeStoreCanvas"));
     // Alone, the themes button takes the middle.
     themesButton->GetNode()->anchoredPosition = {show ? 170.0f : 0.0f, themesButton->GetNode()->anchoredPosition.y};
 }
