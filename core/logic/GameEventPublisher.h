@@ -20,6 +20,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
+namespace Core::Ads {
+class AdsManager;
+}
+
 namespace Core::Logic {
 
 // One subscription: an object together with one of its methods. Two handlers are equal when both
@@ -163,8 +167,9 @@ class ObserverList<EventHandler<Args...>> {
   bool IsEmpty() const { return Count() == 0; }
 
  private:
-  // Only the hub raises, through its named raise methods.
+  // Only the hub raises, through its named raise methods; the ads manager keeps lists of its own.
   friend class GameEventPublisher;
+  friend class Core::Ads::AdsManager;
 
   void Raise(Args... args) const {
     auto list = handlers.load();  // read once; this snapshot stays alive for the whole raise
