@@ -5,6 +5,7 @@
 #include "game/board/GameBoardUI.h"
 #include "ui/CanvasManager.h"
 #include "ui/dialogs/DialogController.h"
+#include "ui/footer/GameFooterUI.h"
 
 namespace GameBoardSetup {
 
@@ -32,8 +33,26 @@ void Create(Core::Ui::CanvasManager* screens) {
     services.addToExtraWords = [](const std::string& word) {
         if (auto* dictionary = Core::Logic::DictionaryMaster::Instance()) dictionary->AddToExtraWords(word);
     };
+    // The footer reminds an idle player, catches extra words' letters and launches the reveal effect.
+    using GameSystem::UI::Footer::GameFooterUI;
+    services.shakeAnyPowerUpToRemind = [] {
+        if (auto* footer = GameFooterUI::Instance()) footer->ShakeAnyPowerUpToRemind();
+    };
+    services.greetSelectedTextList = [](std::vector<Engine::Node*> copies) {
+        if (auto* footer = GameFooterUI::Instance()) {
+            footer->GreetSelectedTextList(std::move(copies));
+            return;
+        }
+        for (Engine::Node* copy : copies)
+            if (copy) copy->Destroy();
+    };
+    services.getRevealParticleClone = [](Engine::Node*) -> Engine::Node* {
+        auto* footer = GameFooterUI::Instance();
+        return footer ? footer->GetRevealParticleClone() : nullptr;
+    };
     GameSystem::UI::Board::BoardServices::Install(std::move(services));
     GameSystem::UI::Board::GameBoardUI::Create(screens->boardArea);
+    if (screens->footerArea) GameFooterUI::Create(screens->footerArea);
 }
 
 }  // namespace GameBoardSetup
