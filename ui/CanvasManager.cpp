@@ -17,6 +17,7 @@
 #include "ui/FinishCanvasManager.h"
 #include "ui/GameContentUI.h"
 #include "ui/LevelTopicPreviewUI.h"
+#include "ui/rewards/CoinsReceivedAnimator.h"
 #include "ui/UiKit.h"
 #include "ui/dialogs/DialogController.h"
 #include "ui/dialogs/UiSounds.h"
@@ -130,7 +131,9 @@ CanvasManager* CanvasManager::Create(Node* root) {
 
     // Header: over every screen.
     CanvasAnimator* header = MakeScreen(base, "HeaderCanvas");
-    HeaderCanvasManager::Create(header->GetNode(), AddSafeArea(header->GetNode()));
+    HeaderCanvasManager* headerView = HeaderCanvasManager::Create(header->GetNode(), AddSafeArea(header->GetNode()));
+    // Claimed coins fly into the header's counter.
+    CoinsReceivedAnimator::Create(header->GetNode(), headerView);
 
     DialogController::Create(root);
 

@@ -1,6 +1,7 @@
 #include "ui/GameScenes.h"
 
 #include "core/abtesting/RemoteConfigHandler.h"
+#include "core/ads/InterstitialDecision.h"
 #include "core/audio/AudioManager.h"
 #include "core/data/DataManager.h"
 #include "core/dictionary/DictionaryMaster.h"
@@ -14,6 +15,9 @@
 #include "ui/CanvasManager.h"
 #include "ui/GameBoardSetup.h"
 #include "ui/SplashCanvasUI.h"
+#include "ui/ads/AdsSetup.h"
+#include "ui/ads/SponsorCardUI.h"
+#include "ui/header/HeaderCanvasManager.h"
 
 using namespace Engine;
 
@@ -38,6 +42,10 @@ void CreateServices(Node* sceneRoot) {
     game->AddComponent<Core::Logic::GameManager>();
     Node* stats = Node::Create("LevelDataHolder", sceneRoot);
     stats->AddComponent<Core::Logic::LevelDataHolder>();
+    Core::Ads::CreateAdsManager(sceneRoot);
+    // The sponsor card sits over every screen: while it is up the back key is its own.
+    Core::Ui::HeaderCanvasManager::isBackKeyTaken = [] { return Core::Ui::SponsorCardUI::TakesBackKey(); };
+    Core::Ui::HeaderCanvasManager::showInterstitialIfDue = [] { Core::Ads::InterstitialDecision::ShowInterstitialIfDue(); };
 }
 
 void BuildSplash(Node* root) {

@@ -43,6 +43,8 @@ class DialogQueueTest : public UiTests::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
+        // After the screens: building them registers the game's own dialogs, stand-ins go on top.
+        BuildScreens(5);
         Engine::Templates::Register("Prefabs/UiDialogs/TestDialogA",
                                     [](Engine::Node* p) { return MakeTestDialog(p, "A"); });
         Engine::Templates::Register("Prefabs/UiDialogs/TestDialogB",
@@ -52,7 +54,6 @@ protected:
             root->AddComponent<RewardArgumentsProbe>();
             return root;
         });
-        BuildScreens(5);
         SettleScreens();
         events.clear();
     }

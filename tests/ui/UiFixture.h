@@ -55,6 +55,8 @@ protected:
         Core::Ui::HeaderCanvasManager::isRewardCelebrationShowing = nullptr;
         Core::Ui::HeaderCanvasManager::stopConfettiRain = nullptr;
         Core::Ui::HeaderCanvasManager::showInterstitialIfDue = nullptr;
+        Core::Ui::HeaderCanvasManager::receivedCoinsAnimation = nullptr;
+        Core::Ui::HeaderCanvasManager::isBackKeyTaken = nullptr;
         Core::Logic::GameManager::isTicketSystemActive = nullptr;
         Core::Logic::GameManager::SetNavigator(nullptr);
         RuntimeFixture::TearDown();

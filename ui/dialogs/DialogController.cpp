@@ -10,11 +10,14 @@
 #include "engine/storage/Templates.h"
 #include "ui/dialogs/CustomLevelSetterUi.h"
 #include "ui/dialogs/DialogArguments.h"
+#include "ui/dialogs/DictionaryDialogUI.h"
+#include "ui/dialogs/InstructionDialogUI.h"
 #include "ui/dialogs/LanguageChangerDialogUi.h"
 #include "ui/dialogs/LoadingSpinnerUi.h"
 #include "ui/dialogs/ReviewDialogUi.h"
 #include "ui/dialogs/SettingsUI.h"
 #include "ui/dialogs/ToastUI.h"
+#include "ui/rewards/RewardDialogUI.h"
 
 using namespace Engine;
 
@@ -59,6 +62,12 @@ void DialogController::RegisterTemplates() {
                         [](Node* parent) { return CustomLevelSetterUi::CreateTemplate(parent); });
     Templates::Register(TemplatePath("ReviewDialog"),
                         [](Node* parent) { return ReviewDialogUi::CreateTemplate(parent); });
+    Templates::Register(TemplatePath("DictionaryDialog"),
+                        [](Node* parent) { return DictionaryDialogUI::CreateTemplate(parent); });
+    Templates::Register(TemplatePath("InstructionDialog"),
+                        [](Node* parent) { return InstructionDialogUI::CreateTemplate(parent); });
+    Templates::Register(TemplatePath("RewardDialog"),
+                        [](Node* parent) { return RewardDialogUI::CreateTemplate(parent); });
     Templates::Register(TemplatePath("Toast"), [](Node* parent) { return ToastUI::CreateTemplate(parent); });
     Templates::Register(TemplatePath("LoadingSpinner"),
                         [](Node* parent) { return LoadingSpinnerUi::CreateTemplate(parent); });

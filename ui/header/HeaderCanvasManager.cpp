@@ -183,7 +183,10 @@ void HeaderCanvasManager::OnDestroy() {
 void HeaderCanvasManager::Update(float) {
     if (!claimed) return;
     // The device's back key (Escape on the desktop) is the same as the back button.
-    if (Runtime* runtime = Runtime::Current(); runtime && runtime->GetInput().BackPressed()) BackButtonTapped();
+    if (Runtime* runtime = Runtime::Current(); runtime && runtime->GetInput().BackPressed()) {
+        if (isBackKeyTaken && isBackKeyTaken()) return;
+        BackButtonTapped();
+    }
 }
 
 // ---------------------------------------------------------------- buttons

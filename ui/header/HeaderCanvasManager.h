@@ -36,6 +36,8 @@ public:
     // ---- what other parts of the game answer; each has a harmless default until it is set ----
     // The board-generation loading view is up: back and settings wait.
     static inline std::function<bool()> isBoardLoadingViewShowing;
+    // Something over every screen owns the back key now (the sponsor card): the header ignores it.
+    static inline std::function<bool()> isBackKeyTaken;
     // A reward celebration is up: back waits.
     static inline std::function<bool()> isRewardCelebrationShowing;
     // Leaving a level: stop the finish screen's confetti rain.
