@@ -9,6 +9,7 @@
 #include "core/ads/AdSettings.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "tests/support/HeadlessScreen.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/Palette.h"
 #include "ui/ads/SponsorCardAdService.h"
@@ -26,39 +27,18 @@ class SponsorCardRenderTest : public UiTests::UiFixture {
 protected:
     void TearDown() override {
         service.reset();
-        runtime->SetRenderer(nullptr);
-        renderer.reset();
-        platform.Close();
+        screen.Close();
         UiFixture::TearDown();
     }
-    bool Open(std::string* error) {
-        Engine::PlatformOptions options;
-        options.headless = true;
-        options.width = 540;
-        options.height = 960;
-        options.vsync = false;
-        if (!platform.Open(options, error)) return false;
-        renderer = std::make_unique<Engine::SdlRenderer>(platform);
-        runtime->SetRenderer(renderer.get());
-        platform.PumpEvents(*runtime);
-        return true;
-    }
-    static Color At(const PixelBuffer& pixels, Vec2 canvas) {
-        return pixels.At(static_cast<int>((canvas.x + 540.0f) * 0.5f), static_cast<int>((960.0f - canvas.y) * 0.5f));
-    }
-    void Keep(const std::string& name) {
-        std::filesystem::path shot = std::filesystem::temp_directory_path() / name;
-        ASSERT_TRUE(platform.SaveScreenshot(shot.string()));
-        if (const char* dir = std::getenv("VK_SCREENSHOT_DIR"))
-            std::filesystem::copy_file(shot, std::filesystem::path(dir) / shot.filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
+    bool Open(std::string* error) { return screen.Open(*runtime, error); }
+    static Color At(const PixelBuffer& pixels, Vec2 canvas) { return TestSupport::HeadlessScreen::At(pixels, canvas); }
+    void Keep(const std::string& name) { ASSERT_TRUE(screen.Keep(name)); }
     // Frames with the service ticked; only the last one is drawn, software rendering is slow.
     void Run(float seconds) {
         const int frames = static_cast<int>(seconds / Engine::Time::kFixedStep + 0.5f);
-        runtime->SetRenderer(nullptr);
+        screen.SetDrawing(false);
         for (int i = 0; i < frames; ++i) {
-            if (i + 1 == frames) runtime->SetRenderer(renderer.get());
+            if (i + 1 == frames) screen.SetDrawing(true);
             Step();
             service->Tick(Engine::Time::kFixedStep);
         }
@@ -67,8 +47,7 @@ protected:
         return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
     }
 
-    Engine::SdlPlatform platform;
-    std::unique_ptr<Engine::SdlRenderer> renderer;
+    TestSupport::HeadlessScreen screen;
     std::unique_ptr<SponsorCardAdService> service = std::make_unique<SponsorCardAdService>(0.0f);
 };
 
@@ -78,10 +57,10 @@ TEST_F(SponsorCardRenderTest, TheCardCoversTheScreenWithItsOwnLook) {
     runtime->SetRenderer(nullptr);
     BuildScreens(5);
     SettleScreens();
-    runtime->SetRenderer(renderer.get());
+    screen.SetDrawing(true);
     Step();
     PixelBuffer before;
-    ASSERT_TRUE(platform.ReadPixels(before));
+    ASSERT_TRUE(screen.ReadPixels(before));
 
     const std::string unit = Core::Ads::AdSettings::Current().rewardedAdUnitId;
     const auto& catalogue = SponsorCardUI::Catalogue();
@@ -96,7 +75,7 @@ TEST_F(SponsorCardRenderTest, TheCardCoversTheScreenWithItsOwnLook) {
         Run(2.0f);
         Keep("sponsor_card_" + sponsor.id + ".png");
         PixelBuffer counting;
-        ASSERT_TRUE(platform.ReadPixels(counting));
+        ASSERT_TRUE(screen.ReadPixels(counting));
 
         // Outside the card the menu shows through darkened.
         const Vec2 corner{-500, 900};

@@ -2,14 +2,10 @@
 // game's background, looked at pixel by pixel. VK_SCREENSHOT_DIR=folder keeps the frame.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/scene/Image.h"
-#include "engine/sdl/SdlPlatform.h"
-#include "engine/sdl/SdlRenderer.h"
 #include "engine/storage/Resources.h"
 #include "tests/game/board/BoardFixture.h"
+#include "tests/support/HeadlessScreen.h"
 
 namespace {
 
@@ -35,34 +31,15 @@ protected:
         background->AddComponent<Engine::Image>("Sprites/Backgrounds/Splash");
     }
     void TearDown() override {
-        runtime->SetRenderer(nullptr);
-        renderer.reset();
-        platform.Close();
+        screen.Close();
         BoardFixture::TearDown();
     }
-    bool Open(std::string* error) {
-        Engine::PlatformOptions options;
-        options.headless = true;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.vsync = false;
-        if (!platform.Open(options, error)) return false;
-        renderer = std::make_unique<Engine::SdlRenderer>(platform);
-        runtime->SetRenderer(renderer.get());
-        platform.PumpEvents(*runtime);
-        return true;
-    }
-    // Canvas units to pixels: the window is exactly half the reference canvas.
-    static Vec2 Pixel(Vec2 canvas) { return {(canvas.x + 540.0f) * 0.5f, (960.0f - canvas.y) * 0.5f}; }
-    static Color At(const PixelBuffer& pixels, Vec2 canvas) {
-        const Vec2 p = Pixel(canvas);
-        return pixels.At(static_cast<int>(p.x), static_cast<int>(p.y));
-    }
+    bool Open(std::string* error) { return screen.Open(*runtime, error); }
+    static Color At(const PixelBuffer& pixels, Vec2 canvas) { return TestSupport::HeadlessScreen::At(pixels, canvas); }
     Vec2 CanvasOf(int row, int column) const { return BoardFixture::At(row, column)->GetNode()->CanvasPosition(); }
 
     std::unique_ptr<Engine::Resources> resources;
-    Engine::SdlPlatform platform;
-    std::unique_ptr<Engine::SdlRenderer> renderer;
+    TestSupport::HeadlessScreen screen;
 };
 
 TEST_F(BoardRenderTest, LevelZeroShowsBrightRoundedCellsWithClearLetters) {
@@ -77,7 +54,7 @@ TEST_F(BoardRenderTest, LevelZeroShowsBrightRoundedCellsWithClearLetters) {
     StepSeconds(0.3f);
 
     PixelBuffer pixels;
-    ASSERT_TRUE(platform.ReadPixels(pixels));
+    ASSERT_TRUE(screen.ReadPixels(pixels));
     const float e = BoardFixture::At(0, 0)->GetBoxSize();
 
     for (int row = 0; row <= 6; ++row) {
@@ -110,11 +87,7 @@ TEST_F(BoardRenderTest, LevelZeroShowsBrightRoundedCellsWithClearLetters) {
     EXPECT_GT(selected.r, 0.9f);
     EXPECT_LT(selected.b, 0.45f);
 
-    std::filesystem::path shot = std::filesystem::temp_directory_path() / "board-level0.png";
-    ASSERT_TRUE(platform.SaveScreenshot(shot.string()));
-    if (const char* dir = std::getenv("VK_SCREENSHOT_DIR"))
-        std::filesystem::copy_file(shot, std::filesystem::path(dir) / shot.filename(),
-                                   std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(screen.Keep("board-level0.png"));
 }
 
 }  // namespace

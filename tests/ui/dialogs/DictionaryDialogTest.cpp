@@ -14,6 +14,7 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/storage/Templates.h"
+#include "tests/support/HeadlessScreen.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/dialogs/DictionaryDialogUI.h"
 #include "ui/dialogs/SettingsUI.h"
@@ -131,28 +132,17 @@ TEST_F(DictionaryDialogTest, CloseButtonReportsTheScreenAndLetsTheNextDialogOpen
 // Through the real renderer: the bar is gold up to the count and dark after it.
 // VK_SCREENSHOT_DIR=folder keeps the frame for a look.
 TEST_F(DictionaryDialogTest, RendersTheBarFilledToTheCount) {
-    Engine::SdlPlatform platform;
-    Engine::PlatformOptions options;
-    options.headless = true;
-    options.width = 540;
-    options.height = 960;
-    options.vsync = false;
+    TestSupport::HeadlessScreen screen;
     std::string error;
-    if (!platform.Open(options, &error)) GTEST_SKIP() << "no headless SDL: " << error;
-    auto renderer = std::make_unique<Engine::SdlRenderer>(platform);
-    runtime->SetRenderer(renderer.get());
-    platform.PumpEvents(*runtime);
+    if (!screen.Open(*runtime, &error)) GTEST_SKIP() << "no headless SDL: " << error;
 
     data->AddFoundLetterCountToDictionaryCounter(20);
     DictionaryDialogUI* view = OpenDictionary();
     ASSERT_NE(view, nullptr);
     Step();
     Engine::PixelBuffer pixels;
-    ASSERT_TRUE(platform.ReadPixels(pixels));
-    // Canvas units to pixels: the window is half the reference canvas.
-    auto at = [&](Engine::Vec2 canvas) {
-        return pixels.At(static_cast<int>((canvas.x + 540.0f) * 0.5f), static_cast<int>((960.0f - canvas.y) * 0.5f));
-    };
+    ASSERT_TRUE(screen.ReadPixels(pixels));
+    auto at = [&](Engine::Vec2 canvas) { return TestSupport::HeadlessScreen::At(pixels, canvas); };
     Engine::Node* bar = view->slider->GetNode();
     const Engine::Vec2 centre = bar->CanvasPosition();
     const float width = bar->Size().x;
@@ -165,12 +155,7 @@ TEST_F(DictionaryDialogTest, RendersTheBarFilledToTheCount) {
     EXPECT_LT(empty.r + empty.g, 0.7f);
     EXPECT_GT(empty.b, empty.g);
 
-    std::filesystem::path shot = std::filesystem::temp_directory_path() / "dictionary-dialog.png";
-    ASSERT_TRUE(platform.SaveScreenshot(shot.string()));
-    if (const char* dir = std::getenv("VK_SCREENSHOT_DIR"))
-        std::filesystem::copy_file(shot, std::filesystem::path(dir) / shot.filename(),
-                                   std::filesystem::copy_options::overwrite_existing);
-    runtime->SetRenderer(nullptr);
+    ASSERT_TRUE(screen.Keep("dictionary-dialog.png"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/storage/Templates.h"
+#include "tests/support/HeadlessScreen.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/dialogs/DialogFadeInOutHandler.h"
 #include "ui/dialogs/DictionaryDialogUI.h"
@@ -146,7 +147,9 @@ TEST_F(InstructionDialogTest, PowerUpBubbleWaitsFourSecondsForTheFingerAndTheBut
         // The lifted button gets its tap through the dark layer, and that closes the bubble.
         Tap(target);
         EXPECT_EQ(targetTaps, 1);
-        if (type == PowerUpType::Hint) EXPECT_TRUE(view->fingerAnimator->IsInState("Idle"));
+        if (type == PowerUpType::Hint) {
+            EXPECT_TRUE(view->fingerAnimator->IsInState("Idle"));
+        }
         StepSeconds(0.4f);
         EXPECT_FALSE(dialog);
         EXPECT_FALSE(dialogs->IsDialogOpen());
@@ -294,34 +297,18 @@ TEST_F(InstructionDialogTest, DestroyedBubbleGivesTheButtonBackAsItWas) {
 // Through the real renderer: the lifted button keeps its full colour over the dark layer while a
 // button beside it is dimmed. VK_SCREENSHOT_DIR=folder keeps the frames for a look.
 TEST_F(InstructionDialogTest, RendersTheButtonAboveTheDarkLayer) {
-    Engine::SdlPlatform platform;
-    Engine::PlatformOptions options;
-    options.headless = true;
-    options.width = 540;
-    options.height = 960;
-    options.vsync = false;
+    TestSupport::HeadlessScreen screen;
     std::string error;
-    if (!platform.Open(options, &error)) GTEST_SKIP() << "no headless SDL: " << error;
-    auto renderer = std::make_unique<Engine::SdlRenderer>(platform);
-    runtime->SetRenderer(renderer.get());
-    platform.PumpEvents(*runtime);
-    auto keep = [&](const char* name) {
-        std::filesystem::path shot = std::filesystem::temp_directory_path() / name;
-        ASSERT_TRUE(platform.SaveScreenshot(shot.string()));
-        if (const char* dir = std::getenv("VK_SCREENSHOT_DIR"))
-            std::filesystem::copy_file(shot, std::filesystem::path(dir) / shot.filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-    };
-    auto at = [](const Engine::PixelBuffer& pixels, Vec2 canvas) {
-        return pixels.At(static_cast<int>((canvas.x + 540.0f) * 0.5f), static_cast<int>((960.0f - canvas.y) * 0.5f));
-    };
+    if (!screen.Open(*runtime, &error)) GTEST_SKIP() << "no headless SDL: " << error;
+    auto keep = [&](const char* name) { ASSERT_TRUE(screen.Keep(name)); };
+    auto at = [](const Engine::PixelBuffer& pixels, Vec2 canvas) { return TestSupport::HeadlessScreen::At(pixels, canvas); };
 
     using Core::Enums::StringKeys;
     using Core::Localization::StringService;
     ASSERT_NE(Open(PowerUpType::Hint, true, StringService::Get(StringKeys::INSTRUCTION_SHUFFLE)), nullptr);
     StepSeconds(4.5f);
     Engine::PixelBuffer pixels;
-    ASSERT_TRUE(platform.ReadPixels(pixels));
+    ASSERT_TRUE(screen.ReadPixels(pixels));
     // The button's upper-left part, clear of the finger and the star.
     const Engine::Color lifted = at(pixels, kButtonAt + Vec2{-45, 55});
     const Engine::Color dimmed = at(pixels, kButtonAt - Vec2{260, 0} + Vec2{-45, 55});
@@ -342,7 +329,6 @@ TEST_F(InstructionDialogTest, RendersTheButtonAboveTheDarkLayer) {
     ASSERT_NE(Open(PowerUpType::Dictionary, false, StringService::Get(StringKeys::INSTRUCTION_REWARDED)), nullptr);
     StepSeconds(1.0f);
     keep("instruction-chest.png");
-    runtime->SetRenderer(nullptr);
 }
 
 }  // namespace

@@ -2,13 +2,9 @@
 // VK_SCREENSHOT_DIR=folder keeps the frames.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/scene/Button.h"
-#include "engine/sdl/SdlPlatform.h"
-#include "engine/sdl/SdlRenderer.h"
 #include "engine/storage/Templates.h"
+#include "tests/support/HeadlessScreen.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/rewards/CoinIconUi.h"
 #include "ui/rewards/CoinsReceivedAnimator.h"
@@ -26,9 +22,6 @@ using Engine::Vec2;
 
 class RewardDialogRenderTest : public UiTests::UiFixture {
 protected:
-    static constexpr int kWidth = 540;
-    static constexpr int kHeight = 960;
-
     void SetUp() override {
         UiFixture::SetUp();
         const std::string path = Core::Ui::DialogController::TemplatePath("RewardDialog");
@@ -39,44 +32,22 @@ protected:
     void TearDown() override {
         RewardDialogUI::isRewardedVideoReady = nullptr;
         Core::Ui::HeaderCanvasManager::receivedCoinsAnimation = nullptr;
-        runtime->SetRenderer(nullptr);
-        renderer.reset();
-        platform.Close();
+        screen.Close();
         UiFixture::TearDown();
     }
-    bool Open(std::string* error) {
-        Engine::PlatformOptions options;
-        options.headless = true;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.vsync = false;
-        if (!platform.Open(options, error)) return false;
-        renderer = std::make_unique<Engine::SdlRenderer>(platform);
-        runtime->SetRenderer(renderer.get());
-        platform.PumpEvents(*runtime);
-        return true;
-    }
-    static Color At(const PixelBuffer& pixels, Vec2 canvas) {
-        return pixels.At(static_cast<int>((canvas.x + 540.0f) * 0.5f), static_cast<int>((960.0f - canvas.y) * 0.5f));
-    }
-    void Keep(const std::string& name) {
-        std::filesystem::path shot = std::filesystem::temp_directory_path() / name;
-        ASSERT_TRUE(platform.SaveScreenshot(shot.string()));
-        if (const char* dir = std::getenv("VK_SCREENSHOT_DIR"))
-            std::filesystem::copy_file(shot, std::filesystem::path(dir) / shot.filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
+    bool Open(std::string* error) { return screen.Open(*runtime, error); }
+    static Color At(const PixelBuffer& pixels, Vec2 canvas) { return TestSupport::HeadlessScreen::At(pixels, canvas); }
+    void Keep(const std::string& name) { ASSERT_TRUE(screen.Keep(name)); }
 
     // Runs the frames without drawing them, then draws one: the picture is all that is looked at.
     void StepUndrawn(float seconds) {
-        runtime->SetRenderer(nullptr);
+        screen.SetDrawing(false);
         StepSeconds(seconds);
-        runtime->SetRenderer(renderer.get());
+        screen.SetDrawing(true);
         Step();
     }
 
-    Engine::SdlPlatform platform;
-    std::unique_ptr<Engine::SdlRenderer> renderer;
+    TestSupport::HeadlessScreen screen;
 };
 
 TEST_F(RewardDialogRenderTest, BoxesAndButtonsShowInTheirColours) {
@@ -103,7 +74,7 @@ TEST_F(RewardDialogRenderTest, BoxesAndButtonsShowInTheirColours) {
         auto* dialog = dialogs->CurrentDialog()->GetComponent<RewardDialogUI>();
         ASSERT_NE(dialog, nullptr);
         PixelBuffer pixels;
-        ASSERT_TRUE(platform.ReadPixels(pixels));
+        ASSERT_TRUE(screen.ReadPixels(pixels));
         // The claim button is green, the double button gold; the coin box's pile is gold too.
         const Color claim = At(pixels, dialog->claimButton->GetNode()->CanvasPosition() + Vec2{-100, -52});
         EXPECT_GT(claim.g, claim.r + 0.2f) << c.file;
@@ -139,7 +110,7 @@ TEST_F(RewardDialogRenderTest, TheDoubledCoinsBurstAndFlyToTheHeaderOverEverythi
     auto icons = Scene()->GetComponentsInChildren<Core::Ui::CoinIconUi>();
     ASSERT_FALSE(icons.empty());
     PixelBuffer pixels;
-    ASSERT_TRUE(platform.ReadPixels(pixels));
+    ASSERT_TRUE(screen.ReadPixels(pixels));
     const Color coin = At(pixels, icons.back()->GetNode()->CanvasPosition() + Vec2{0, -10});
     EXPECT_GT(coin.r, 0.85f);
     EXPECT_GT(coin.g, 0.6f);
