@@ -239,11 +239,13 @@ void GameFooterUI::BuildDictionaryButton() {
 void GameFooterUI::BuildRewardedButton() {
     ButtonParts& parts = BuildButton("RewardedVideoButton", PowerUpType::Rewarded);
     rewardedFilmImage = MakeImage(parts.node, "Film", Sprites::kFilm, {0, 6}, {96, 96});
-    rewardedGoldImage = MakeImage(parts.node, "Gold", Sprites::kCoinPile, {-58, 6}, {112, 104});
-    rewardedCoinImage = MakeImage(parts.node, "Coin", Sprites::kCoin, {-58, 6}, {70, 70});
+    rewardedGoldImage = MakeImage(parts.node, "Gold", Sprites::kCoinPile, {-66, 6}, {100, 94});
+    rewardedCoinImage = MakeImage(parts.node, "Coin", Sprites::kCoin, {-66, 6}, {70, 70});
     rewardedCoinImage->GetNode()->SetActive(false);
 
-    rewardedText = MakeText(parts.node, "RewardText", "", 34.0f, {46, 6}, {130, 100});
+    // Two short lines ("BEDAVA" over "ALTIN") read better than one squeezed line.
+    rewardedText = MakeText(parts.node, "RewardText", "", 36.0f, {44, 2}, {136, 104});
+    rewardedText->wrap = true;
     rewardedText->bestFit = true;
     rewardedText->minFontSize = 20.0f;
     rewardedText->lineSpacing = 0.9f;
