@@ -11,6 +11,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Graphic.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Toggle.h"
 #include "engine/scene/Runtime.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/storage/AtomicFile.h"
@@ -171,7 +172,9 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
         case ScriptStep::Kind::Tap: {
             Engine::Node* node = runtime.Root()->FindDeep(step.text);
             auto* button = node ? node->GetComponent<Engine::Button>() : nullptr;
-            if (!button || !button->Click()) {
+            auto* toggle = node && !button ? node->GetComponent<Engine::Toggle>() : nullptr;
+            const bool clicked = button ? button->Click() : toggle && toggle->Click();
+            if (!clicked) {
                 std::fprintf(stderr, "script: line %d: no button \"%s\" to tap\n", step.line, step.text.c_str());
                 finished = true;
                 exitStatus = 2;

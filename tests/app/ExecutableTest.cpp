@@ -110,29 +110,62 @@ TEST_F(ExecutableTest, AutoplayedLevelsAreSavedForTheirLanguage) {
 
 namespace {
 
-// Level 0's fixed board played through the pointer by a script: KOLTUK first (it frees the rest),
-// SEHPA reversed in the bottom row, then YATAK; the level ends on the next-level button.
-TEST_F(ExecutableTest, ScriptPlaysTheFirstLevelThroughThePointer) {
-    fs::path state = dir / "state.json";
+// A new player's first session, the way a person plays it, then a restart: the splash, level 0's
+// fixed board through the pointer (KOLTUK first, it frees the rest; SEHPA reversed in the bottom
+// row; then YATAK), the finish screen and its next-level button, level 1's topic and board, back
+// to the menu, the music switched off in the settings, and the game closed. Started again, the
+// player is on the menu with level 1 next and the music still off.
+TEST_F(ExecutableTest, FirstSessionThroughTheFinishToTheMenuAndBackAfterARestart) {
+    fs::path finished = dir / "finished.json";
+    fs::path menu = dir / "menu.json";
+    fs::path restarted = dir / "restarted.json";
     fs::path shot = dir / "finish.png";
-    fs::path script = dir / "level0.txt";
-    std::ofstream(script) << "wait 7.5\n"
-                             "drag 5 2 0 2   # KOLTUK, top down\n"
-                             "wait 1.5\n"
-                             "drag 0 4 0 0   # SEHPA, right to left\n"
-                             "wait 1.5\n"
-                             "drag 0 0 0 4   # YATAK\n"
-                             "wait 5\n"
-                             "screenshot " << shot.string() << "\n"
-                             "dump " << state.string() << "\n";
-    RunResult r = RunGame("--headless --seed 5 --script " + script.string() + " --data-dir " + (dir / "d").string());
+    fs::path first = dir / "first.txt";
+    fs::path second = dir / "second.txt";
+    std::ofstream(first) << "wait 7.5\n"
+                            "drag 5 2 0 2   # KOLTUK, top down\n"
+                            "wait 1.5\n"
+                            "drag 0 4 0 0   # SEHPA, right to left\n"
+                            "wait 1.5\n"
+                            "drag 0 0 0 4   # YATAK\n"
+                            "wait 5\n"
+                            "screenshot " << shot.string() << "\n"
+                            "dump " << finished.string() << "\n"
+                            "tap NextLevelButton\n"
+                            "wait 4\n"
+                            "key back\n"
+                            "wait 1.5\n"
+                            "tap SettingsButton\n"
+                            "wait 1\n"
+                            "tap MusicToggle\n"
+                            "wait 0.5\n"
+                            "tap CloseButton\n"
+                            "wait 1\n"
+                            "dump " << menu.string() << "\n";
+    std::ofstream(second) << "wait 6\n"
+                             "dump " << restarted.string() << "\n";
+    const std::string data = " --data-dir " + (dir / "d").string();
+    RunResult r = RunGame("--headless --seed 5 --script " + first.string() + data);
     ASSERT_EQ(r.status, 0) << r.output;
-    std::ifstream in(state);
-    std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(json.find("\"gameState\": 3"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"NextLevelButton\""), std::string::npos) << json;
-    EXPECT_NE(json.find("\"currentLevelId\": 1"), std::string::npos);
+    auto read = [](const fs::path& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string atFinish = read(finished);
+    EXPECT_NE(atFinish.find("\"gameState\": 3"), std::string::npos) << atFinish;
+    EXPECT_NE(atFinish.find("\"NextLevelButton\""), std::string::npos) << atFinish;
+    EXPECT_NE(atFinish.find("\"currentLevelId\": 1"), std::string::npos);
     EXPECT_TRUE(fs::exists(shot));
+    const std::string onMenu = read(menu);
+    EXPECT_NE(onMenu.find("\"screen\": \"Menu\""), std::string::npos) << onMenu;
+    EXPECT_NE(onMenu.find("\"muteMusic\": 1"), std::string::npos) << onMenu;
+
+    RunResult again = RunGame("--headless --seed 5 --script " + second.string() + data);
+    ASSERT_EQ(again.status, 0) << again.output;
+    const std::string afterRestart = read(restarted);
+    EXPECT_NE(afterRestart.find("\"screen\": \"Menu\""), std::string::npos) << afterRestart;
+    EXPECT_NE(afterRestart.find("\"currentLevelId\": 1"), std::string::npos) << afterRestart;
+    EXPECT_NE(afterRestart.find("\"muteMusic\": 1"), std::string::npos) << afterRestart;
 }
 
 }  // namespace
