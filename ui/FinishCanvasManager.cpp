@@ -16,6 +16,7 @@
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Text.h"
 #include "engine/time/Tween.h"
+#include "ui/CanvasAnimator.h"
 #include "ui/CanvasManager.h"
 #include "ui/GameContentUI.h"
 #include "ui/Palette.h"
@@ -231,6 +232,36 @@ void FinishCanvasManager::FadeInDarkLayer(float duration) {
 void FinishCanvasManager::FadeOutDarkLayer() {
     TweenColor(darkLayer, Color::Hex(0x000000, 0.0f), kDarkFadeOut).OnComplete([this] {
         darkLayer->GetNode()->SetActive(false);
+        RevertLayers();
+    });
+}
+
+namespace {
+// The game screen's parts the finish puts in order, with the order each takes.
+template <class Fn>
+void ForEachFinishLayer(FinishCanvasManager& view, Fn fn) {
+    auto* screens = Core::Ui::CanvasManager::Instance();
+    if (screens) {
+        if (screens->headerCanvasAnimator) fn(screens->headerCanvasAnimator->GetNode(), FinishCanvasManager::kHeaderOrder);
+        fn(screens->footerArea, FinishCanvasManager::kFooterOrder);
+        fn(screens->contentArea, FinishCanvasManager::kContentOrder);
+        fn(screens->boardArea, FinishCanvasManager::kBoardOrder);
+    }
+    fn(view.GetNode(), FinishCanvasManager::kFinishViewOrder);
+    fn(view.greeting->GetNode(), FinishCanvasManager::kGreetingOrder);
+    fn(view.darkLayer->GetNode(), FinishCanvasManager::kDarkLayerOrder);
+}
+}  // namespace
+
+void FinishCanvasManager::PrepareForLevelFinish() {
+    ForEachFinishLayer(*this, [](Node* node, int order) {
+        if (node) node->SetSortingOverride(DrawLayer::Default, order);
+    });
+}
+
+void FinishCanvasManager::RevertLayers() {
+    ForEachFinishLayer(*this, [](Node* node, int) {
+        if (node) node->ClearSortingOverride();
     });
 }
 
@@ -245,6 +276,7 @@ void FinishCanvasManager::LevelFinished(const Core::Models::Level& level) {
 
     // Without brain ranks every level earns the plain cheer; the theme celebration and the daily
     // result have no view yet, so those levels take the same road.
+    PrepareForLevelFinish();
     FadeInDarkLayer(kDarkFadeIn);
     if (auto* content = GameContentUI::Instance()) {
         content->MakeWordSlotsDisappear();
@@ -367,9 +399,11 @@ void FinishCanvasManager::LoadNextLevel() {
 void FinishCanvasManager::LevelStarted(const Core::Models::Level&) {
     CleanUp();
     HideAll();
+    RevertLayers();
 }
 
 void FinishCanvasManager::LevelQuited() {
     CleanUp();
     HideAll();
+    RevertLayers();
 }

@@ -64,6 +64,14 @@ public:
     static constexpr float kDarkFadeIn = 0.5f;
     static constexpr float kDarkAlpha = 215.0f / 255.0f;
     static constexpr float kDarkFadeOut = 0.3f;
+    // Orders within the "Default" layer while a level's finish is on screen.
+    static constexpr int kDarkLayerOrder = 3;
+    static constexpr int kContentOrder = 5;
+    static constexpr int kBoardOrder = 5;
+    static constexpr int kGreetingOrder = 25;
+    static constexpr int kFinishViewOrder = 28;
+    static constexpr int kHeaderOrder = 30;
+    static constexpr int kFooterOrder = 55;
     static constexpr float kCoreSequenceWait = 0.3f;
     static constexpr float kParticleWait = 0.2f;
     static constexpr float kButtonStartScale = 0.7f;
@@ -108,6 +116,11 @@ private:
     void InitializeNextLevelButton();
     void FadeInDarkLayer(float duration);
     void FadeOutDarkLayer();
+    // The finish draws the game's layers in its own order: the dark layer behind the board, the
+    // words, the greeting and the finish view, the header and the footer in front.
+    void PrepareForLevelFinish();
+    // Back to drawing in the screens' own order (after the dark layer has faded out).
+    void RevertLayers();
     void HideAll();
     void CleanUp();
     void LoadNextLevel();

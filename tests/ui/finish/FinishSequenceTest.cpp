@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "core/localization/StringService.h"
+#include "engine/scene/Image.h"
 #include "engine/scene/Text.h"
 #include "tests/ui/UiFixture.h"
+#include "ui/CanvasAnimator.h"
 #include "ui/FinishCanvasManager.h"
 #include "ui/finish/BravoManager.h"
 #include "ui/finish/LevelFeedbackHandler.h"
@@ -146,5 +148,42 @@ TEST_P(FinishFeedbackTest, FeedbackButtonsOnlyForTurkishOneSecondAfterTheFinish)
 }
 
 INSTANTIATE_TEST_SUITE_P(TurkishAndEnglish, FinishFeedbackTest, testing::Values(1, 2));
+
+}  // namespace
+
+namespace {
+
+// While a level's finish is up the game screen draws in the finish's order (dark layer behind
+// board and words, the finish view above them, header and footer in front), and the next level
+// draws in the screens' own order again.
+TEST_F(FinishSequenceTest, TheFinishOrdersTheGameLayersAndTheNextLevelPutsThemBack) {
+    StartAndFinishLevel();
+    Step();
+    struct Expected {
+        Engine::Node* node;
+        int order;
+    };
+    const Expected layers[] = {
+        {finish->darkLayer->GetNode(), FinishCanvasManager::kDarkLayerOrder},
+        {screens->boardArea, FinishCanvasManager::kBoardOrder},
+        {screens->contentArea, FinishCanvasManager::kContentOrder},
+        {finish->greeting->GetNode(), FinishCanvasManager::kGreetingOrder},
+        {finish->GetNode(), FinishCanvasManager::kFinishViewOrder},
+        {screens->headerCanvasAnimator->GetNode(), FinishCanvasManager::kHeaderOrder},
+        {screens->footerArea, FinishCanvasManager::kFooterOrder},
+    };
+    for (const Expected& e : layers) {
+        ASSERT_TRUE(e.node->HasSortingOverride()) << e.node->Path();
+        EXPECT_EQ(e.node->SortingLayer(), Engine::DrawLayer::Default) << e.node->Path();
+        EXPECT_EQ(e.node->SortingOrder(), e.order) << e.node->Path();
+    }
+
+    StepSeconds(BravoManager::kAnimationLength + BravoManager::kDarkFadeOut + 1.8f);
+    ASSERT_TRUE(finish->IsNextLevelButtonShown());
+    Tap(finish->nextLevelButton);
+    WaitForGame();
+    StepSeconds(0.5f);
+    for (const Expected& e : layers) EXPECT_FALSE(e.node->HasSortingOverride()) << e.node->Path();
+}
 
 }  // namespace
