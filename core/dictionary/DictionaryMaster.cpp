@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "core/data/Constants.h"
-#include "core/data/DataManager.h"
 #include "core/data/SaveSystem.h"
 #include "core/localization/LanguageManager.h"
 #include "engine/core/Log.h"
@@ -16,7 +15,6 @@
 #include "engine/scene/SingleInstance.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Resources.h"
-#include "engine/text/Utf8.h"
 
 namespace Core::Logic {
 
@@ -128,12 +126,6 @@ void DictionaryMaster::AddToExtraWords(const std::string& word) {
     const int total = prefs.GetInt(Data::PrefKeys::DictionaryMasterTotalWordCount) + 1;
     prefs.SetInt(Data::PrefKeys::DictionaryMasterTotalWordCount, total);
     Engine::Printer::Print("EXTRA WORDS CUMULATIVE COUNT: " + std::to_string(total));
-}
-
-bool DictionaryMaster::CountExtraWordLetters(const std::string& word) {
-    auto* data = Data::DataManager::Instance();
-    if (!data) return false;
-    return data->AddFoundLetterCountToDictionaryCounter(static_cast<int>(Engine::Utf8::CodePointCount(word)));
 }
 
 void DictionaryMaster::SaveExtraWords() const {

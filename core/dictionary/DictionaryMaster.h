@@ -34,9 +34,6 @@ public:
     // Remembers the lower-cased word as found; a new word also raises the device's total count.
     void AddToExtraWords(const std::string& word);
 
-    // Adds the letters of an extra word to the player's counter toward the coin reward (the
-    // footer calls this once its letters start flying). True when a reward is due.
-    static bool CountExtraWordLetters(const std::string& word);
 
     // The casing step every lookup applies: lower case under LanguageManager's culture, nothing else.
     static std::string Normalise(const std::string& word);

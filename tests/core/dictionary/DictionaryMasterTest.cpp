@@ -168,28 +168,24 @@ TEST_F(DictionaryMasterTest, AWordIsAnExtraWordOnceInAnyCasingAndItsLettersCount
     LanguageManager::ChangeLanguage(GameLanguage::English);
     EXPECT_TRUE(master->IsAddedBefore("kırmızı"));
 
-    // Letters are counted by code point; every 50 is one reward and the rest carries over.
+    // Every 50 letters is one reward and the rest carries over (KÖPEK is 5 letters, IŞIK 4).
     struct Case {
         int counterBefore;
-        const char* word;
+        int letters;
         bool rewardDue;
         int counterAfter;
     };
     const std::vector<Case> cases = {
-        {0, "KÖPEK", false, 5},
-        {44, "KÖPEK", false, 49},
-        {45, "KÖPEK", true, 0},
-        {48, "KÖPEK", true, 3},
-        {49, "IŞIK", true, 3},
+        {0, 5, false, 5}, {44, 5, false, 49}, {45, 5, true, 0}, {48, 5, true, 3}, {49, 4, true, 3},
     };
     for (const Case& c : cases) {
         data->AddFoundLetterCountToDictionaryCounter(c.counterBefore - data->GetCurrentDictionaryPoints());
         ASSERT_EQ(data->GetCurrentDictionaryPoints(), c.counterBefore);
-        EXPECT_EQ(DictionaryMaster::CountExtraWordLetters(c.word), c.rewardDue) << c.counterBefore << " + " << c.word;
-        EXPECT_EQ(data->GetCurrentDictionaryPoints(), c.counterAfter) << c.counterBefore << " + " << c.word;
+        EXPECT_EQ(data->AddFoundLetterCountToDictionaryCounter(c.letters), c.rewardDue) << c.counterBefore;
+        EXPECT_EQ(data->GetCurrentDictionaryPoints(), c.counterAfter) << c.counterBefore;
     }
     data->AddFoundLetterCountToDictionaryCounter(48 - data->GetCurrentDictionaryPoints());
-    DictionaryMaster::CountExtraWordLetters("KÖPEK");
+    data->AddFoundLetterCountToDictionaryCounter(5);
     EXPECT_FLOAT_EQ(data->GetDictionaryMasterPercent(), 0.06f);
 }
 
