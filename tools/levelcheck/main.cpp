@@ -1,4 +1,5 @@
-// levelcheck: checks the shipped level lists of the default mechanic.
+// levelcheck: checks the shipped level lists of the default mechanic and the falling-words level
+// files (their boards must never get stuck).
 //
 //   levelcheck [--assets DIR] [--runs N] [--seed N] [--file PATH] [--quiet]
 //
@@ -6,20 +7,25 @@
 // 1 when a level breaks a rule, 2 on a bad command line.
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "engine/storage/Resources.h"
+#include "game/levelcheck/FallingWordsLevelChecker.h"
 #include "game/levelcheck/LevelChecker.h"
 
 namespace {
 
+using GameSystem::LevelCheck::FallingWordsLevelChecker;
 using GameSystem::LevelCheck::IssueSeverity;
 using GameSystem::LevelCheck::LevelChecker;
 using GameSystem::LevelCheck::LevelCheckIssue;
@@ -40,6 +46,12 @@ struct Options {
     bool help = false;
 };
 
+// A single falling-words level file, told by its name.
+bool IsFallingWordsFileName(const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    return name.rfind("FallingWordsLevel", 0) == 0 || name.rfind("FWDailyLevel", 0) == 0;
+}
+
 struct UsageError {
     std::string message;
 };
@@ -54,7 +66,8 @@ void PrintUsage() {
               << LevelCheckOptions{}.seed
               << ")\n"
                  "  --file PATH   check only this file; its name tells its kind (LevelData.json,\n"
-                 "                LevelDataEnglish.json, DailyPuzzlesData.json)\n"
+                 "                LevelDataEnglish.json, DailyPuzzlesData.json, or a falling-words\n"
+                 "                level FallingWordsLevel<id>.json / FWDailyLevel<id>.json)\n"
                  "  --quiet       print errors only\n";
 }
 
@@ -117,7 +130,7 @@ int main(int argc, char** argv) {
         if (!std::filesystem::is_directory(assetRoot)) {
             throw UsageError{"no asset folder at '" + assetRoot.string() + "'"};
         }
-        if (!options.file.empty()) {
+        if (!options.file.empty() && !IsFallingWordsFileName(options.file)) {
             fileKind = LevelFileRules::KindFromFileName(options.file);
             if (!fileKind) {
                 throw UsageError{"cannot tell the kind of '" + options.file +
@@ -131,10 +144,25 @@ int main(int argc, char** argv) {
 
     const auto started = std::chrono::steady_clock::now();
     LevelChecker checker(assetRoot, options.check);
-    if (fileKind) {
+    FallingWordsLevelChecker fallingWords(assetRoot);
+    const bool fallingWordsFileOnly = !options.file.empty() && !fileKind;
+    if (fallingWordsFileOnly) {
+        std::ifstream in(options.file, std::ios::binary);
+        std::ostringstream text;
+        if (in.is_open()) text << in.rdbuf();
+        if (!in.is_open() || in.bad()) {
+            std::cerr << "levelcheck: cannot read '" << options.file << "'\n";
+            return ExitUsage;
+        }
+        const std::string name = std::filesystem::path(options.file).filename().string();
+        const std::size_t digits = name.find_first_of("0123456789");
+        const int id = digits == std::string::npos ? -1 : std::atoi(name.c_str() + digits);
+        fallingWords.CheckLevelText(options.file, text.str(), id);
+    } else if (fileKind) {
         checker.CheckFile(options.file, *fileKind);
     } else {
         checker.CheckShippedFiles();
+        fallingWords.CheckShippedFolders();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
@@ -142,10 +170,18 @@ int main(int argc, char** argv) {
         if (options.quiet && issue.severity != IssueSeverity::Error) continue;
         std::cerr << issue.ToString() << "\n";
     }
+    for (const LevelCheckIssue& issue : fallingWords.Issues()) std::cerr << issue.ToString() << "\n";
     if (!options.quiet) {
         char elapsed[32];
         std::snprintf(elapsed, sizeof elapsed, "%.1f", seconds);
-        std::cout << checker.SummaryText() << "levelcheck: checked in " << elapsed << " s\n";
+        if (!fallingWordsFileOnly) std::cout << checker.SummaryText();
+        if (fallingWordsFileOnly) {
+            std::cout << "levelcheck: falling words: " << options.file << ": " << fallingWords.ErrorCount() << " error"
+                      << (fallingWords.ErrorCount() == 1 ? "" : "s") << "\n";
+        } else if (!fileKind) {
+            std::cout << fallingWords.SummaryText();
+        }
+        std::cout << "levelcheck: checked in " << elapsed << " s\n";
     }
-    return checker.ErrorCount() > 0 ? ExitFindings : 0;
+    return checker.ErrorCount() + fallingWords.ErrorCount() > 0 ? ExitFindings : 0;
 }
