@@ -101,6 +101,7 @@ int Run(const CommandLine& options) {
     platformOptions.width = options.windowWidth;
     platformOptions.height = options.windowHeight;
     platformOptions.fullscreen = options.fullscreen;
+    if (auto icon = resources.FindFile("Sprites/Icons/AppIcon", {".svg"})) platformOptions.iconFile = icon->string();
     std::string error;
     if (!platform.Open(platformOptions, &error)) {
         std::fprintf(stderr, "vokarin: %s\n", error.c_str());

@@ -43,6 +43,28 @@ Vec2 SdlContext::OutputSize() const {
 
 // ---- platform ----
 
+namespace {
+// The window's icon from an SVG (drawn at 256 px) or a PNG; a missing file only costs the icon.
+void SetIcon(SDL_Window* window, const std::string& file) {
+    const bool svg = file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0;
+    SDL_Surface* icon = nullptr;
+    if (svg) {
+        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+            icon = IMG_LoadSizedSVG_RW(rw, 256, 256);
+            SDL_RWclose(rw);
+        }
+    } else {
+        icon = IMG_Load(file.c_str());
+    }
+    if (!icon) {
+        Log::Warn("window icon " + file + ": " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+}  // namespace
+
 SdlPlatform::SdlPlatform() : slot(std::make_shared<SdlContextSlot>()) {}
 SdlPlatform::~SdlPlatform() { Close(); }
 
@@ -82,6 +104,7 @@ bool SdlPlatform::Open(const PlatformOptions& options, std::string* error) {
                                        options.width, options.height, flags);
         if (!ctx->window) return fail("cannot open the window");
         SDL_SetWindowMinimumSize(ctx->window, 180, 320);
+        if (!options.iconFile.empty()) SetIcon(ctx->window, options.iconFile);
         Uint32 renderFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
         if (options.vsync) renderFlags |= SDL_RENDERER_PRESENTVSYNC;
         ctx->renderer = SDL_CreateRenderer(ctx->window, -1, renderFlags);

@@ -22,6 +22,7 @@ struct PlatformOptions {
     bool fullscreen = false;
     bool vsync = true;
     std::string title = "Vokarin";
+    std::string iconFile;  // SVG or PNG for the window's icon; empty: the system's default
 };
 
 // What was drawn, read back: 0xAARRGGBB per pixel, rows top to bottom.
