@@ -72,12 +72,12 @@ BravoManager* BravoManager::Create(Node* parent) {
     auto* fw = sparks->AddComponent<ParticleEmitter>();
     fw->looping = true;
     fw->duration = 0.8f;
-    fw->bursts.push_back({0.0f, 40});
+    fw->bursts.push_back({0.0f, 60});
     fw->shape = EmitterShape::Rect;
     fw->startLifetime = {0.8f, 1.4f};
     fw->startSpeed = {250.0f, 650.0f};
-    fw->startSize = {14.0f, 26.0f};
-    fw->endSize = {4.0f, 8.0f};
+    fw->startSize = {18.0f, 34.0f};
+    fw->endSize = {6.0f, 10.0f};
     fw->startColor = Palette::Sun;
     fw->startColor2 = Palette::Coral;
     fw->endColor = Palette::Orchid.WithAlpha(0.0f);
