@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/storage/SqlitePreferences.h"
+#include "tests/bin/ChildOutput.h"
 #include "tests/engine/storage/PrefsBurst.h"
 
 namespace {
@@ -127,18 +128,9 @@ void InstallSlowDisk() {
     sqlite3_vfs_register(&slowVfs, 1);
 }
 
-// Straight to the pipe: the reader must see each line as soon as the write behind it returned.
-void Say(const std::string& line) {
-    const std::string text = line + "\n";
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
-        if (n <= 0) return;
-        done += static_cast<size_t>(n);
-    }
-}
-
 }  // namespace
+
+using ChildOutput::Say;
 
 int main(int argc, char** argv) {
     if (argc != 4) {
@@ -148,15 +140,9 @@ int main(int argc, char** argv) {
     const int first = std::atoi(argv[2]);
     const int count = std::atoi(argv[3]);
     InstallSlowDisk();
-    auto store = Engine::SqlitePreferences::Open(argv[1]);
-    if (store->State() == Engine::PrefsStoreState::Locked) {
-        Say("locked");
-        return 3;
-    }
-    if (store->State() != Engine::PrefsStoreState::Ready) {
-        Say("failed " + store->OpenError());
-        return 2;
-    }
+    int exitStatus = 0;
+    auto store = ChildOutput::OpenStore(argv[1], &exitStatus);
+    if (!store) return exitStatus;
     Say("ready");
     for (int i = first; i < first + count; ++i) {
         const int slot = i % Engine::Testing::kBurstSlots;

@@ -6,8 +6,6 @@
 // Prints "ready <coins>" once the record is loaded, then one balance per finished save, then "done".
 // Exit codes: 0 done, 2 bad arguments or a failed save, 3 the folder is locked by another copy.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,21 +18,9 @@
 #include "engine/scene/Runtime.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SqlitePreferences.h"
+#include "tests/bin/ChildOutput.h"
 
-namespace {
-
-// Straight to the pipe: the reader must see each line as soon as the save behind it returned.
-void Say(const std::string& line) {
-    const std::string text = line + "\n";
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
-        if (n <= 0) return;
-        done += static_cast<size_t>(n);
-    }
-}
-
-}  // namespace
+using ChildOutput::Say;
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -42,15 +28,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int count = std::atoi(argv[2]);
-    std::shared_ptr<Engine::SqlitePreferences> store = Engine::SqlitePreferences::Open(argv[1]);
-    if (store->State() == Engine::PrefsStoreState::Locked) {
-        Say("locked");
-        return 3;
-    }
-    if (store->State() != Engine::PrefsStoreState::Ready) {
-        Say("failed " + store->OpenError());
-        return 2;
-    }
+    int exitStatus = 0;
+    std::shared_ptr<Engine::SqlitePreferences> store = ChildOutput::OpenStore(argv[1], &exitStatus);
+    if (!store) return exitStatus;
     Engine::Preferences::Install(store);
     Core::Data::PersistentDataPath::Set(argv[1]);
 
