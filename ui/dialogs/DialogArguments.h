@@ -31,6 +31,15 @@ public:
     virtual void SetArguments(const Data::RewardList& rewards, Enums::RewardSource rewardSource) = 0;
 };
 
+// A dialog holding something the player has earned but not claimed yet. When the game closes
+// while it is up or still queued, the dialog controller has it granted quietly: closing the game
+// must never cost the player a reward.
+class IUnclaimedReward {
+public:
+    virtual ~IUnclaimedReward() = default;
+    virtual void GrantUnclaimed() = 0;
+};
+
 class IInstructionDialog {
 public:
     virtual ~IInstructionDialog() = default;

@@ -115,10 +115,17 @@ Node* DialogController::OpenDialog(std::string_view name, const std::function<vo
         Printer::Print("The dialog \"" + std::string(name) + "\" is not available yet", Color::Hex(0xFFC83D));
         return nullptr;
     }
-    Node* dialog = Templates::Instantiate(path, dialogLayer);
+    // Built under an inactive holder: with a dialog on screen the layer is active, and a dialog's
+    // components must not wake up before its template has finished wiring them.
+    if (!staging) {
+        staging = Node::Create("DialogStaging", dialogLayer);
+        staging->SetActive(false);
+    }
+    Node* dialog = Templates::Instantiate(path, staging);
     if (!dialog) return nullptr;
     if (configure) configure(dialog);
     dialog->SetActive(false);
+    dialog->SetParent(dialogLayer);
     ResetRectTransform(dialog);
     dialog->SetSortingOverride(DrawLayer::Dialogs, kDialogOrder);
     dialogQueue.emplace_back(dialog);
@@ -131,6 +138,15 @@ void DialogController::Update(float) {
     Runtime* runtime = Runtime::Current();
     if (runtime && runtime->GetTime().FrameCount() == closedOnFrame) return;
     ShowNext();
+}
+
+void DialogController::OnApplicationQuit() {
+    std::vector<Node*> open;
+    if (Node* current = currentDialog.Get()) open.push_back(current);
+    for (const Ref<Node>& queued : dialogQueue)
+        if (Node* dialog = queued.Get()) open.push_back(dialog);
+    for (Node* dialog : open)
+        if (auto* reward = ArgumentsOf<DialogArguments::IUnclaimedReward>(dialog)) reward->GrantUnclaimed();
 }
 
 void DialogController::ShowNext() {

@@ -61,6 +61,8 @@ public:
 
     void Awake() override;
     void Update(float dt) override;
+    // Rewards still waiting in a dialog on screen or in the queue are granted before the game ends.
+    void OnApplicationQuit() override;
 
     // ---- the dialogs; each returns the queued dialog, or null when its template is not there ----
     Engine::Node* OpenSettingsDialog();
@@ -103,6 +105,7 @@ private:
     void ShowNext();
     std::deque<Engine::Ref<ToastUI>> toasts;
     Engine::Ref<Engine::Node> currentDialog;
+    Engine::Node* staging = nullptr;
     uint64_t closedOnFrame = UINT64_MAX;
 };
 

@@ -585,6 +585,32 @@ void RewardDialogUI::ClaimButtonTapped() {
     DialogKit::CloseDialog(fader);
 }
 
+void RewardDialogUI::GrantUnclaimed() {
+    if (claimed || rewards.empty()) return;
+    claimed = true;
+    const bool neverShown = coins < 0 && hints < 0 && shuffles < 0 && reveals < 0 && themeId < 0 && tickets < 0;
+    if (neverShown) {
+        try {
+            ReadRewards();
+        } catch (const std::invalid_argument& error) {
+            Printer::Print(error.what(), Palette::Coral);
+        }
+    }
+    if (videoFinishedPending) HandleVideoFinished();
+    auto* data = Data::DataManager::Instance();
+    if (!data) return;
+    Printer::Print("REWARD granted as the game closes, unclaimed");
+    if (coins > 0) {
+        data->AddCoins(coins);
+        ReportEarned("coin", coins, rewardSource);
+    }
+    if (themeId > 0) data->AddThemeIdToAvailableThemes(themeId);
+    if (hints > 0) data->AddHintCount(hints);
+    if (shuffles > 0) data->AddShuffleCount(shuffles);
+    if (reveals > 0) data->AddRevealCount(reveals);
+    if (tickets > 0) data->IncreaseTickets(tickets, false);
+}
+
 void RewardDialogUI::Grant() {
     auto* data = Data::DataManager::Instance();
     if (coins > 0) {

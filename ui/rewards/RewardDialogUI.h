@@ -28,7 +28,9 @@ class DialogFadeInOutHandler;
 
 // The reward popup: the boxes of what is granted, a claim button and, where coins are granted and
 // a rewarded video is ready, a pulsing button that multiplies the coins for watching one.
-class RewardDialogUI : public Engine::Component, public DialogArguments::IRewardDialog {
+class RewardDialogUI : public Engine::Component,
+                       public DialogArguments::IRewardDialog,
+                       public DialogArguments::IUnclaimedReward {
 public:
     static constexpr float kBoxAnchorY = 0.58f;
     static constexpr float kButtonAnchorY = 0.13f;
@@ -105,6 +107,9 @@ public:
 
     void ClaimButtonTapped();
     void DoubleClaimButtonTapped();
+    // The game is closing with this reward unclaimed: everything is granted at once, without the
+    // coins' flight (a video that has already paid out still doubles the coins).
+    void GrantUnclaimed() override;
 
     // The ads service's notifications; acted on in the next frame.
     void RewardedVideoFinished(Enums::RewardSource source);

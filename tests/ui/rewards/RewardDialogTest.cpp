@@ -340,3 +340,26 @@ TEST_F(RewardDialogTest, AnUnknownRewardTypeIsAnArgumentError) {
 }
 
 }  // namespace
+
+namespace {
+
+// Closing the game never costs an unclaimed reward: the dialog on screen (its coins doubled by a
+// video that has paid out) and the one still queued behind it are granted, each once.
+TEST_F(RewardDialogTest, ClosingTheGameGrantsWhatIsOnScreenAndWhatIsStillQueued) {
+    videoReady = true;
+    const int coins = data->GetCoins();
+    const int hints = data->GetHintCount();
+    RewardDialogUI* shown = Open({{RewardType::Coin, 30}}, RewardSource::DictionaryMasterReward);
+    ASSERT_NE(shown, nullptr);
+    dialogs->OpenRewardDialog({{RewardType::Coin, 40}, {RewardType::Hint, 1}}, RewardSource::DailyPuzzleReward);
+    Step();
+    shown->RewardedVideoFinished(RewardSource::DictionaryMasterReward);  // handled next frame, or at the close
+    runtime->ApplicationQuit();
+    EXPECT_EQ(data->GetCoins(), coins + 30 * shown->rewardedMultiplier + 40);
+    EXPECT_EQ(data->GetHintCount(), hints + 1);
+    EXPECT_TRUE(shown->IsClaimed());
+    runtime->ApplicationQuit();
+    EXPECT_EQ(data->GetCoins(), coins + 30 * shown->rewardedMultiplier + 40);
+}
+
+}  // namespace
