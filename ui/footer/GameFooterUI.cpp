@@ -679,7 +679,10 @@ void GameFooterUI::SendLog(PowerUpType type, bool isCoinSink) {
 void GameFooterUI::ToastOrInitializeRewardedReminderDialog() {
     UiSounds::PlaySound("NotEnoughCoin");
     auto& prefs = Preferences::Instance();
-    if (prefs.GetInt(Core::Data::PrefKeys::IsRewardedReminderDialogSeen) != 0) {
+    // Before the free-coins button is unlocked (levels below 5) the bubble would point at nothing:
+    // the coin counter shakes instead, and the bubble waits for a time the button is there.
+    const bool rewardedShown = rewardedVideoButton && rewardedVideoButton->ActiveSelf();
+    if (prefs.GetInt(Core::Data::PrefKeys::IsRewardedReminderDialogSeen) != 0 || !rewardedShown) {
         if (auto* header = Core::Ui::HeaderCanvasManager::Instance()) header->ShakeCoinContainer();
         return;
     }

@@ -262,6 +262,19 @@ TEST_F(GameFooterTest, NotEnoughCoinsOpensTheFreeCoinsBubbleOnceThenShakesTheHea
     EXPECT_EQ(data->GetShuffleCount(), 0);
 }
 
+// On levels 2 to 4 the free-coins button is not there yet: no bubble may point at it.
+TEST_F(GameFooterTest, BeforeTheFreeCoinsButtonExistsNotEnoughCoinsOnlyShakesTheHeader) {
+    StartLevel(3);
+    ASSERT_FALSE(footer->rewardedVideoButton->ActiveSelf());
+    SetStock(PowerUpType::Hint, 0);
+    SetCoins(10);
+    footer->HintButtonTapped();
+    EXPECT_EQ(audio->PlayCount("NotEnoughCoin"), 1);
+    EXPECT_EQ(Opened("InstructionDialog"), 0);
+    EXPECT_TRUE(header->IsShaking());
+    EXPECT_EQ(Engine::Preferences::Instance().GetInt("isRewardedReminderDialogSeen"), 0);
+}
+
 TEST_F(GameFooterTest, ReminderShakesWhatThePlayerCanAffordElseTheFreeCoinsButton) {
     StartLevel(9);
     struct Case {
