@@ -355,7 +355,13 @@ void GameFooterUI::InitializePowerUps(const Core::Models::Level& level) {
     const bool daily = gm && gm->IsDailyPuzzle();
     const FooterLayout::Visibility visibility =
         FooterLayout::ForLevel(level.levelId, daily, DataManager::IsFallingWordsMechanics());
-    for (size_t i = 0; i < buttons.size(); ++i) buttons[i].node->SetActive(visibility.shown[i]);
+    bool anyShown = false;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i].node->SetActive(visibility.shown[i]);
+        anyShown = anyShown || visibility.shown[i];
+    }
+    // The first levels unlock no button: an empty bar under the board would only look unfinished.
+    if (background) background->SetActive(anyShown);
 
     instructionRoutine.Stop();
     if (!daily && visibility.instruction)

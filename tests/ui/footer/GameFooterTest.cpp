@@ -262,6 +262,18 @@ TEST_F(GameFooterTest, NotEnoughCoinsOpensTheFreeCoinsBubbleOnceThenShakesTheHea
     EXPECT_EQ(data->GetShuffleCount(), 0);
 }
 
+// Levels 0 and 1 unlock no button, so the footer's bar stays away until level 2 brings the first.
+TEST_F(GameFooterTest, TheBarShowsOnlyWithAButtonOnIt) {
+    StartLevel(1);
+    EXPECT_FALSE(footer->background->ActiveSelf());
+    data->LevelPassed();
+    gm->LoadNextLevel(false);
+    WaitForGame();
+    StepSeconds(0.5f);
+    ASSERT_TRUE(footer->hintButton->ActiveSelf());
+    EXPECT_TRUE(footer->background->ActiveSelf());
+}
+
 // On levels 2 to 4 the free-coins button is not there yet: no bubble may point at it.
 TEST_F(GameFooterTest, BeforeTheFreeCoinsButtonExistsNotEnoughCoinsOnlyShakesTheHeader) {
     StartLevel(3);
