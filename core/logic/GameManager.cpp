@@ -214,8 +214,8 @@ bool GameManager::IsFtue() const {
 
 std::string GameManager::GetUniqueLevelId() const {
     if (gameType == Enums::GameType::None || !currentLevel) return "FAIL";
-    if (gameType == Enums::GameType::DailyPuzzle) return "DL" + std::to_string(currentLevel->levelId);
-    return "L" + std::to_string(currentLevel->levelId);
+    if (gameType == Enums::GameType::DailyPuzzle) return std::string("DL") + std::to_string(currentLevel->levelId);
+    return std::string("L") + std::to_string(currentLevel->levelId);
 }
 
 }  // namespace Core::Logic

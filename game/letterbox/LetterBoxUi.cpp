@@ -456,7 +456,7 @@ const std::string& LetterBoxUi::CurrentMainSprite() const { return backgroundIma
 const std::string& LetterBoxUi::CurrentTopSprite() const { return topBackgroundImage->GetSprite(); }
 
 void LetterBoxUi::ApplyName() {
-    GetNode()->SetName("W" + std::to_string(letterData.wordId) + ",  L" + std::to_string(letterData.letterId) + " | " +
+    GetNode()->SetName(std::string("W") + std::to_string(letterData.wordId) + ",  L" + std::to_string(letterData.letterId) + " | " +
                        letterData.letter + " | row:" + std::to_string(boardIndex.row) +
                        ", col:" + std::to_string(boardIndex.column));
 }

@@ -64,10 +64,14 @@ ComboIndicator* ComboIndicator::Create(Node* parent, Vec2 worldPosition, int com
 }
 
 void ComboIndicator::Initialize(int comboCount) {
-    pointsText->SetText("+" + std::to_string(comboCount * PointsPerCombo));
+    std::string points = "+";
+    points += std::to_string(comboCount * PointsPerCombo);
+    pointsText->SetText(points);
     // The first word of a streak has nothing to count yet.
     counterImage->SetActive(comboCount != 1);
-    counterText->SetText("x" + std::to_string(comboCount));
+    std::string counter = "x";
+    counter += std::to_string(comboCount);
+    counterText->SetText(counter);
 
     Node* node = GetNode();
     node->anchoredPosition += Vec2{0.0f, JumpHeight};

@@ -66,11 +66,11 @@ std::optional<int> CustomLevelSetterUi::ParseWholeNumber(std::string_view text, 
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec == std::errc::result_out_of_range) {
-        if (error) *error = "\"" + std::string(text) + "\" is too large or too small for a whole number.";
+        if (error) *error = std::string("\"") + std::string(text) + "\" is too large or too small for a whole number.";
         return std::nullopt;
     }
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-        if (error) *error = "\"" + std::string(text) + "\" is not a whole number.";
+        if (error) *error = std::string("\"") + std::string(text) + "\" is not a whole number.";
         return std::nullopt;
     }
     return value;

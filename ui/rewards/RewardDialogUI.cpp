@@ -411,7 +411,7 @@ void RewardDialogUI::LayOutBoxes() {
         box.node->localScale = {1, 1};
         box.amount->fontSize = look.fontSize;
         // Coins read as a sum; the other kinds as a count of items.
-        box.amount->text = (shownBoxes[i] == Box::Coin ? "" : "x") + std::to_string(values[kind]);
+        box.amount->text = std::string(shownBoxes[i] == Box::Coin ? "" : "x") + std::to_string(values[kind]);
     }
     if (coinShine) {
         const Node* coinBox = boxes[static_cast<int>(Box::Coin)].node;

@@ -180,7 +180,9 @@ TEST_F(GameFooterTest, ChargesFreeStockFirstThenCoinsAndNothingWhenTheBoardHasNo
         EXPECT_EQ(haptics->Total() > haptics0, paid);
         EXPECT_EQ(stats->GetHintUsedCount() + stats->GetShuffleUsedCount() + stats->GetRevealUsedCount(),
                   used0 + (paid ? 1 : 0));
-        if (c.sound) EXPECT_EQ(audio->PlayCount(c.sound), 1);
+        if (c.sound) {
+            EXPECT_EQ(audio->PlayCount(c.sound), 1);
+        }
         EXPECT_EQ(audio->PlayCount("HintSound") + audio->PlayCount("Reveal"), c.sound ? 1 : 0);
         if (c.type == PowerUpType::Shuffle) {
             EXPECT_EQ(shuffles, shuffles0 + (paid ? 1 : 0));
@@ -304,8 +306,9 @@ TEST_F(GameFooterTest, ReminderShakesWhatThePlayerCanAffordElseTheFreeCoinsButto
         SetStock(PowerUpType::Shuffle, c.shuffles);
         SetCoins(c.coins);
         footer->ShakeAnyPowerUpToRemind();
-        for (PowerUpType t : {PowerUpType::Rewarded, PowerUpType::Hint, PowerUpType::Shuffle})
+        for (PowerUpType t : {PowerUpType::Rewarded, PowerUpType::Hint, PowerUpType::Shuffle}) {
             EXPECT_EQ(footer->ShakerOf(t)->IsShaking(), t == c.expected) << static_cast<int>(t);
+        }
         const Engine::Vec2 home = footer->ButtonOf(c.expected)->anchoredPosition;
         StepSeconds(0.5f);
         EXPECT_FALSE(footer->ShakerOf(c.expected)->IsShaking());
@@ -330,14 +333,18 @@ TEST_F(GameFooterTest, BadgeShowsTheCountOrThePriceInEachLook) {
         EXPECT_EQ(badge->countText->GetText(), "3");
         EXPECT_FALSE(badge->IsShowingPrice());
         EXPECT_EQ(badge->IsBadgeBackgroundShown(), !circular);
-        if (circular) EXPECT_EQ(footer->BorderOf(PowerUpType::Hint)->GetSprite(), "Sprites/Footer/CircleBorderRed");
+        if (circular) {
+            EXPECT_EQ(footer->BorderOf(PowerUpType::Hint)->GetSprite(), "Sprites/Footer/CircleBorderRed");
+        }
 
         SetStock(PowerUpType::Hint, 0);
         EXPECT_FALSE(badge->IsShowingCount());
         EXPECT_TRUE(badge->IsShowingPrice());
         EXPECT_EQ(badge->priceText->GetText(), "75");
         EXPECT_FALSE(badge->IsBadgeBackgroundShown());
-        if (circular) EXPECT_EQ(footer->BorderOf(PowerUpType::Hint)->GetSprite(), "Sprites/Footer/CircleBorderBrown");
+        if (circular) {
+            EXPECT_EQ(footer->BorderOf(PowerUpType::Hint)->GetSprite(), "Sprites/Footer/CircleBorderBrown");
+        }
         EXPECT_EQ(footer->shuffleUiHandler->IsShowingCount(), data->GetShuffleCount() > 0);
 
         const float x = footer->dictionaryButton->anchorMin.x;

@@ -205,7 +205,9 @@ TEST_F(RewardDialogTest, TheOfferNeedsCoinsAVideoAndASourceOtherThanTheFreeCoins
         dialog->RewardedVideoFinished(RewardSource::AdCoinReward);
         dialog->RewardedVideoClosed(RewardSource::AdCoinReward);
         StepSeconds(0.1f);
-        if (c.rewards.front().first == RewardType::Coin) EXPECT_EQ(dialog->coins, c.rewards.front().second);
+        if (c.rewards.front().first == RewardType::Coin) {
+            EXPECT_EQ(dialog->coins, c.rewards.front().second);
+        }
         EXPECT_EQ(dialog->IsOfferShown(), c.offered);
         dialog->ClaimButtonTapped();
         StepSeconds(0.6f);
