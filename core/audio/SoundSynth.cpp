@@ -18,16 +18,6 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Instrument voices shared by the clips.
 
-Envelope Env(float attack, float decay, float sustain = 0.0f, float hold = 10.0f, float release = 0.08f) {
-    Envelope e;
-    e.attack = attack;
-    e.decay = decay;
-    e.sustain = sustain;
-    e.hold = hold;
-    e.release = release;
-    return e;
-}
-
 Voice Sine(float hz, float decay, float gain, float attack = 0.002f) {
     Voice v;
     v.freq = hz;

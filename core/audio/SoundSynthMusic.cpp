@@ -124,16 +124,6 @@ std::vector<MelodyNote> ParseMelody(std::string_view text) {
 // ---------------------------------------------------------------------------------------------
 // Instruments.
 
-Envelope Env(float attack, float decay, float sustain, float hold, float release) {
-    Envelope e;
-    e.attack = attack;
-    e.decay = decay;
-    e.sustain = sustain;
-    e.hold = hold;
-    e.release = release;
-    return e;
-}
-
 void FadeTail(Buffer& b, size_t frames) {
     frames = std::min(frames, b.size());
     for (size_t i = 0; i < frames; ++i) b[b.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(frames);

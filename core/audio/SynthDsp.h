@@ -32,6 +32,11 @@ struct Envelope {
     float Length() const;
 };
 
+// An envelope by its times and sustain level; a plucked sound needs only the first two.
+inline Envelope Env(float attack, float decay, float sustain = 0.0f, float hold = 10.0f, float release = 0.08f) {
+    return Envelope{attack, decay, sustain, hold, release};
+}
+
 struct Partial {
     float ratio = 1.0f;  // of the voice's frequency
     float amp = 1.0f;
