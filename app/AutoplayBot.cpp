@@ -4,6 +4,7 @@
 
 #include "app/BoardProbe.h"
 #include "core/logic/GameManager.h"
+#include "ui/CanvasManager.h"
 #include "ui/dialogs/DialogController.h"
 #include "core/logic/LevelDataHolder.h"
 #include "engine/input/EventSystem.h"
@@ -32,6 +33,12 @@ void AutoplayBot::Step() {
                             dt);
             return;
         }
+    }
+    // A returning player starts on the menu, and so does one sent back to it: play on from there.
+    if (auto* screens = Core::Ui::CanvasManager::Instance();
+        screens && screens->currentScreen == Core::Enums::ScreenType::Menu) {
+        TapFirstVisible({"PlayButton"}, dt);
+        return;
     }
     if (gm->gameState == GameState::Playing || gm->gameState == GameState::Animating) levelTime += dt;
     if (levelTime > kLevelTimeLimit) {

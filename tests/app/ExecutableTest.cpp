@@ -18,7 +18,8 @@ struct RunResult {
 
 // Runs the game executable with a shell command line and collects stdout and stderr.
 RunResult RunGame(const std::string& args) {
-    std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + VK_VOKARIN_EXE + " " + args +
+    // A hung game fails its test within minutes instead of holding the whole run.
+    std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 300 ") + VK_VOKARIN_EXE + " " + args +
                       " 2>&1";
     RunResult r;
     FILE* pipe = popen(cmd.c_str(), "r");
@@ -104,6 +105,12 @@ TEST_F(ExecutableTest, AutoplayedLevelsAreSavedForTheirLanguage) {
         EXPECT_NE(dump.output.find(c.counter), std::string::npos) << dump.output;
         EXPECT_NE(dump.output.find(c.other), std::string::npos) << dump.output;
     }
+    // Started again, the player is on the menu: the bot plays on from there (it used to wait forever).
+    std::string data = (dir / "tr").string();
+    RunResult again = RunGame("--headless --seed 8 --autoplay 1 --data-dir " + data);
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_NE(again.output.find("autoplay: level 3 finished"), std::string::npos) << again.output;
+    EXPECT_NE(RunGame("--dump-state --data-dir " + data).output.find("\"currentLevelId\": 4"), std::string::npos);
 }
 
 }  // namespace
