@@ -89,7 +89,8 @@ BravoManager* BravoManager::Create(Node* parent) {
     manager->BuildRow(manager->five, 5);
     manager->BuildRow(manager->six, 6);
 
-    auto skip = UiKit::MakeChunkyButton(view, "BravoSkipButton", "»", {400, -640}, {180, 120}, Palette::Violet,
+    // Top right under the header: the level feedback buttons come up at the bottom during the celebration.
+    auto skip = UiKit::MakeChunkyButton(view, "BravoSkipButton", "»", {400, 690}, {180, 120}, Palette::Violet,
                                         Palette::Night, 70);
     skip.button->onClick.AddListener([manager] { manager->SkipButtonTapped(); });
     manager->skipButton = skip.node;

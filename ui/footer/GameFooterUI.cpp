@@ -485,6 +485,8 @@ void GameFooterUI::SetRevealButtonUi() {
 
 void GameFooterUI::HideAllButtons() {
     for (ButtonParts& parts : buttons) parts.node->SetActive(false);
+    // The bar goes with its buttons: left empty it sat over the finish screen's dark layer.
+    if (background) background->SetActive(false);
 }
 
 void GameFooterUI::LevelFinished(const Core::Models::Level&) {

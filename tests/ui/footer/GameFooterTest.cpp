@@ -264,7 +264,8 @@ TEST_F(GameFooterTest, NotEnoughCoinsOpensTheFreeCoinsBubbleOnceThenShakesTheHea
     EXPECT_EQ(data->GetShuffleCount(), 0);
 }
 
-// Levels 0 and 1 unlock no button, so the footer's bar stays away until level 2 brings the first.
+// Levels 0 and 1 unlock no button, so the footer's bar stays away until level 2 brings the first;
+// the bar leaves again with the buttons when the level ends.
 TEST_F(GameFooterTest, TheBarShowsOnlyWithAButtonOnIt) {
     StartLevel(1);
     EXPECT_FALSE(footer->background->ActiveSelf());
@@ -274,6 +275,9 @@ TEST_F(GameFooterTest, TheBarShowsOnlyWithAButtonOnIt) {
     StepSeconds(0.5f);
     ASSERT_TRUE(footer->hintButton->ActiveSelf());
     EXPECT_TRUE(footer->background->ActiveSelf());
+    // The finished level takes its buttons away and the bar with them.
+    footer->LevelFinished(*gm->currentLevel);
+    EXPECT_FALSE(footer->background->ActiveSelf());
 }
 
 // On levels 2 to 4 the free-coins button is not there yet: no bubble may point at it.
