@@ -209,7 +209,7 @@ public:
     }
 
     // Lines as ranges of glyph indices.
-    std::vector<std::vector<size_t>> Break(bool wrap, float maxWidth) const {
+    std::vector<std::vector<size_t>> Break(bool wrap, float maxWidth, bool* brokeWord = nullptr) const {
         std::vector<std::vector<size_t>> lines;
         std::vector<size_t> line;
         float lineWidth = 0.0f;
@@ -254,6 +254,7 @@ public:
             pendingWidth = 0.0f;
             if (wrap && lineWidth + wordWidth > limit) {
                 // Too long for any line: break it between characters.
+                if (brokeWord) *brokeWord = true;
                 for (size_t k = i; k < j; ++k) {
                     float w = Width(k, k + 1);
                     if (!line.empty() && lineWidth + w > limit) endLine();
@@ -311,7 +312,8 @@ TextLayout LayoutAtSize(const std::vector<Glyph>& glyphs, const std::vector<Look
 
     LineBuilder builder(glyphs, looks, metrics, size);
     bool wrap = settings.wrap && rect.w > 0.0f;
-    auto ranges = builder.Break(wrap, rect.w);
+    bool brokeWord = false;
+    auto ranges = builder.Break(wrap, rect.w, &brokeWord);
 
     const float advance = layout.lineHeight * settings.lineSpacing;
     const float blockHeight = layout.lineHeight + advance * static_cast<float>(ranges.size() - 1);
@@ -341,7 +343,8 @@ TextLayout LayoutAtSize(const std::vector<Glyph>& glyphs, const std::vector<Look
     if (minX > maxX) minX = maxX = rect.Center().x;
     layout.bounds = {minX, top - blockHeight, maxX - minX, blockHeight};
     const float slack = 0.01f;
-    layout.fits = maxWidth <= rect.w + slack && blockHeight <= rect.h + slack;
+    // A word split between its letters reads as two words: best fit shrinks the text instead.
+    layout.fits = maxWidth <= rect.w + slack && blockHeight <= rect.h + slack && !brokeWord;
     return layout;
 }
 

@@ -53,7 +53,7 @@ struct TextLayout {
     float ascent = 0.0f;      // of the label's font at fontSize
     float lineHeight = 0.0f;  // single-spaced line box
     Rect bounds;              // around all lines
-    bool fits = true;         // every line inside the rectangle
+    bool fits = true;         // every line inside the rectangle, no word split between letters
 };
 
 struct TextLayoutSettings {

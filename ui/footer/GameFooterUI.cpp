@@ -244,7 +244,7 @@ void GameFooterUI::BuildRewardedButton() {
     rewardedCoinImage->GetNode()->SetActive(false);
 
     // Two short lines ("BEDAVA" over "ALTIN") read better than one squeezed line.
-    rewardedText = MakeText(parts.node, "RewardText", "", 36.0f, {44, 2}, {136, 104});
+    rewardedText = MakeText(parts.node, "RewardText", "", 34.0f, {50, 2}, {116, 100});
     rewardedText->wrap = true;
     rewardedText->bestFit = true;
     rewardedText->minFontSize = 20.0f;

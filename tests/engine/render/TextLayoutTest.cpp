@@ -97,6 +97,13 @@ TEST(TextLayoutTest, OverflowWithoutWrapIsReportedAndBestFitShrinks) {
     EXPECT_TRUE(wrapped.fits);
     EXPECT_FLOAT_EQ(wrapped.fontSize, 8.0f);
     EXPECT_EQ(LineTexts(wrapped), (std::vector<std::string>{"aaa bbb", "ccc"}));
+
+    // A word split between its letters does not count as fitting: "BEDAVA" is 30 wide at size 10
+    // and first fits 25 wide whole at size 8.
+    TextLayout whole = LayoutText("BEDAVA ALTIN", Rect{0, 0, 25, 100}, s, kMetrics);
+    EXPECT_TRUE(whole.fits);
+    EXPECT_FLOAT_EQ(whole.fontSize, 8.0f);
+    EXPECT_EQ(LineTexts(whole), (std::vector<std::string>{"BEDAVA", "ALTIN"}));
 }
 
 TEST(TextLayoutTest, AlignsInsideTheRect) {
