@@ -229,7 +229,12 @@ void InstructionDialogUI::ShowForPowerUp() {
     if (powerUpType != PowerUpType::Rewarded) UiSounds::PlaySound(kInstructionSound);
 
     Node* target = targetTransform.Get();
-    if (!target) return;
+    if (!target || !target->ActiveInHierarchy()) {
+        // Queued while a level was still running and shown after it: its button is gone, and a
+        // bubble that only that button can close would hold the screen for good.
+        DismissAtOnce();
+        return;
+    }
     LiftTarget(target);
 
     if (Node* child = target->FindDeep(kHighlightChild)) {
@@ -366,12 +371,25 @@ void InstructionDialogUI::PowerUpButtonTapped(PowerUpType type) {
         return;
     }
     // The dictionary button opens its own dialog: this one makes way at once, without a fade.
+    DismissAtOnce();
+}
+
+void InstructionDialogUI::DismissAtOnce() {
     closing = true;
     animating = false;
     Unsubscribe();
     CleanUp();
     if (auto* controller = DialogController::Instance()) controller->TurnOffCurrentDialog();
     GetNode()->Destroy();
+}
+
+void InstructionDialogUI::LevelLeft() {
+    if (closing) return;
+    closing = true;
+    animating = false;
+    Unsubscribe();
+    CleanUp();
+    DialogKit::CloseDialog(fader);
 }
 
 void InstructionDialogUI::DoneButtonTapped() {
@@ -413,6 +431,8 @@ void InstructionDialogUI::Subscribe() {
     if (subscribed) return;
     if (auto* hub = Logic::GameEventPublisher::Instance()) {
         hub->NotifyOnPowerUpButtonTappedObservers.Subscribe(this, &InstructionDialogUI::PowerUpButtonTapped);
+        hub->NotifyOnLevelQuitObservers.Subscribe(this, &InstructionDialogUI::LevelLeft);
+        hub->NotifyOnLevelFinishedObservers.Subscribe(this, [this](const Models::Level&) { LevelLeft(); });
         subscribed = true;
     }
 }
@@ -420,8 +440,11 @@ void InstructionDialogUI::Subscribe() {
 void InstructionDialogUI::Unsubscribe() {
     if (!subscribed) return;
     subscribed = false;
-    if (auto* hub = Logic::GameEventPublisher::Instance())
+    if (auto* hub = Logic::GameEventPublisher::Instance()) {
         hub->NotifyOnPowerUpButtonTappedObservers.Unsubscribe(this, &InstructionDialogUI::PowerUpButtonTapped);
+        hub->NotifyOnLevelQuitObservers.Unsubscribe(this, &InstructionDialogUI::LevelLeft);
+        hub->NotifyOnLevelFinishedObservers.Unsubscribe(this);
+    }
 }
 
 }  // namespace Core::Ui

@@ -95,6 +95,8 @@ public:
 
     void PowerUpButtonTapped(Enums::PowerUpType type);
     void DoneButtonTapped();
+    // The level under a power-up bubble ended or was left: the bubble goes quietly with it.
+    void LevelLeft();
 
     bool IsArrowBouncing() const { return arrowLoop.IsRunning(); }
     bool IsHighlightPulsing() const { return highlightLoop.IsRunning(); }
@@ -103,6 +105,8 @@ public:
 
 private:
     void ShowForPowerUp();
+    // Leaves without a fade and turns the dialog layer off for whatever comes next.
+    void DismissAtOnce();
     void PointWithArrow(float h, float s);
     void PointWithFinger(float h);
     void LiftTarget(Engine::Node* target);

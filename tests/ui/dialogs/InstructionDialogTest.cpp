@@ -235,6 +235,41 @@ TEST_F(InstructionDialogTest, DictionaryButtonRemovesTheBubbleAtOnceForItsOwnDia
     EXPECT_NE(next->GetComponent<Core::Ui::DictionaryDialogUI>(), nullptr);
 }
 
+// Only its button closes a power-up bubble, so it must not outlive the level: left on the menu it
+// would hold the whole screen.
+TEST_F(InstructionDialogTest, PowerUpBubbleGoesWhenTheLevelEndsOrIsLeft) {
+    for (bool quit : {true, false}) {
+        SCOPED_TRACE(quit ? "quit" : "finished");
+        InstructionDialogUI* view = Open(PowerUpType::Hint);
+        ASSERT_NE(view, nullptr);
+        Engine::Ref<Node> dialog(view->GetNode());
+        const int clicks = audio->PlayCount("ButtonClick");
+        if (quit) {
+            hub->LevelQuited();
+        } else {
+            hub->LevelFinished(Core::Models::Level{});
+        }
+        EXPECT_FALSE(target->HasSortingOverride());
+        StepSeconds(0.5f);
+        EXPECT_FALSE(dialog);
+        EXPECT_FALSE(dialogs->IsDialogOpen());
+        EXPECT_EQ(audio->PlayCount("ButtonClick"), clicks);
+        EXPECT_EQ(targetTaps, 0);
+    }
+
+    // Queued behind another dialog while the level ran, shown after its button went: gone at once.
+    dialogs->OpenDictionaryDialog();
+    Step();
+    tappedAs = PowerUpType::Shuffle;
+    ASSERT_NE(dialogs->OpenInstructorDialog(target, "Later", PowerUpType::Shuffle, true), nullptr);
+    target->SetActive(false);
+    Node* dictionary = dialogs->CurrentDialog();
+    ASSERT_NE(dictionary, nullptr);
+    Tap(dictionary->FindDeep("CloseButton"));
+    StepSeconds(1.0f);
+    EXPECT_FALSE(dialogs->IsDialogOpen());
+}
+
 TEST_F(InstructionDialogTest, ChestBubbleShowsOnlyTheBubbleAndTellsTheMap) {
     struct Case {
         const char* chestType;
