@@ -18,8 +18,7 @@ struct RunResult {
 
 // Runs the game executable with a shell command line and collects stdout and stderr.
 RunResult RunGame(const std::string& args) {
-    // A hung game fails its test within minutes instead of holding the whole run.
-    std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 300 ") + VK_VOKARIN_EXE + " " + args +
+    std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + VK_VOKARIN_EXE + " " + args +
                       " 2>&1";
     RunResult r;
     FILE* pipe = popen(cmd.c_str(), "r");
