@@ -17,6 +17,7 @@
 #include "ui/FinishCanvasManager.h"
 #include "ui/GameContentUI.h"
 #include "ui/LevelTopicPreviewUI.h"
+#include "ui/tutorial/TutorialManager.h"
 #include "ui/rewards/CoinsReceivedAnimator.h"
 #include "ui/UiKit.h"
 #include "ui/dialogs/DialogController.h"
@@ -73,6 +74,8 @@ CanvasManager* CanvasManager::Instance() {
 CanvasManager* CanvasManager::Create(Node* root) {
     Templates::Register(ScreenPath("LevelTopicPreviewCanvas"),
                         [](Node* parent) { return LevelTopicPreviewUI::CreateCanvas(parent); });
+    Templates::Register(ScreenPath("TutorialCanvas"),
+                        [](Node* parent) { return TutorialManager::CreateTemplate(parent); });
 
     // One backdrop behind every screen, so a screen change never shows an empty frame.
     Node* backdrop = UiKit::MakeStretched(root, "Backdrop");

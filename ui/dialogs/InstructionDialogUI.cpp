@@ -17,6 +17,7 @@
 #include "ui/dialogs/DialogController.h"
 #include "ui/dialogs/DialogFadeInOutHandler.h"
 #include "ui/dialogs/DialogKit.h"
+#include "ui/dialogs/PointerArt.h"
 #include "ui/dialogs/UiSounds.h"
 
 using namespace Engine;
@@ -29,16 +30,6 @@ namespace {
 
 constexpr Vec2 kPanelSize{840, 460};
 constexpr Vec2 kArrowSize{140, 175};
-constexpr Vec2 kFingerSize{144, 204};
-// The fingertip in the finger picture, as a fraction of its size from the lower-left corner.
-constexpr Vec2 kFingertip{0.333f, 0.985f};
-// Leans the hand so the finger points up and to the left, at the button it sits beside.
-constexpr float kFingerLean = 28.0f;
-constexpr Vec2 kBubbleBodySize{640, 230};
-constexpr float kTailHeight = 64.0f;
-// The tail's top tucks this far under the body's rim.
-constexpr float kTailOverlap = 12.0f;
-constexpr float kScreenMargin = 24.0f;
 
 // The scale from the target's units to the screen root's: what a footer button's height is
 // multiplied by before it is added to a position.
@@ -46,68 +37,6 @@ float RootScale(const Node* node) {
     const Node* root = node;
     while (root->Parent()) root = root->Parent();
     return root->LossyScale().y;
-}
-
-AnimationClip IdleClip() {
-    AnimationClip idle;
-    idle.Scale("Hand", {{0.0f, {1, 1}}})
-        .Position("Hand", {{0.0f, {0, 0}}})
-        .Alpha("Ripple", {{0.0f, 0.0f}})
-        .SetLength(0.1f);
-    return idle;
-}
-
-// One tap: the hand presses in, a ring spreads from the fingertip, the hand lifts and rests.
-AnimationClip PressClip() {
-    AnimationClip press;
-    press.Scale("Hand", {{0.0f, {1, 1}}, {0.18f, {0.86f, 0.86f}}, {0.42f, {1, 1}}}, Ease::OutQuad)
-        .Position("Hand", {{0.0f, {0, 0}}, {0.18f, {4, -8}}, {0.42f, {0, 0}}}, Ease::OutQuad)
-        .Scale("Ripple", {{0.0f, {0.3f, 0.3f}}, {0.18f, {0.3f, 0.3f}}, {0.7f, {1.6f, 1.6f}}}, Ease::OutQuad)
-        .Alpha("Ripple", {{0.0f, 0.0f}, {0.17f, 0.0f}, {0.2f, 0.95f}, {0.7f, 0.0f}})
-        .SetLength(1.1f);
-    return press;
-}
-
-Node* MakeFinger(Node* parent) {
-    Node* finger = UiKit::MakeNode(parent, "Finger", {0, 0}, kFingerSize);
-    finger->pivot = kFingertip;
-    finger->localRotation = kFingerLean;
-    finger->AddComponent<FadeGroup>()->blocksRaycasts = false;
-    Node* ripple = Node::Create("Ripple", finger);
-    ripple->SetAnchors(kFingertip, kFingertip);
-    ripple->sizeDelta = {150, 150};
-    ripple->AddComponent<Image>("Sprites/Instruction/Ripple")->color = Color::White().WithAlpha(0.0f);
-    Node* hand = Node::Create("Hand", finger);
-    hand->Stretch();
-    hand->pivot = kFingertip;
-    hand->AddComponent<Image>("Sprites/Instruction/Finger")->preserveAspect = true;
-
-    auto* animator = finger->AddComponent<Animator>();
-    animator->AddState("Idle", IdleClip(), true).AddState("Press", PressClip(), true);
-    animator->AddAnyStateTransition("Press", InstructionDialogUI::kStartAnimation);
-    animator->AddAnyStateTransition("Idle", InstructionDialogUI::kStopAnimation);
-    return finger;
-}
-
-Node* MakeBubble(Node* parent, Text** text, Node** body) {
-    // The node sits at the tail's tip; everything else is drawn above it.
-    Node* bubble = UiKit::MakeNode(parent, "MessageBubble", {0, 0}, {kBubbleBodySize.x, kTailHeight});
-    bubble->pivot = {0.5f, 0.0f};
-    Node* tail = UiKit::MakeNode(bubble, "Tail", {0, 0}, {80, kTailHeight});
-    tail->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    tail->pivot = {0.5f, 0.0f};
-    tail->AddComponent<Image>("Sprites/Instruction/BubbleTail");
-    *body = UiKit::MakeNode(bubble, "Body", {0, kTailHeight - kTailOverlap}, kBubbleBodySize);
-    (*body)->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    (*body)->pivot = {0.5f, 0.0f};
-    (*body)->AddComponent<Image>("Sprites/Instruction/Bubble");
-    // The tail is drawn over the body's rim so the two read as one shape.
-    tail->SetAsLastSibling();
-    *text = UiKit::MakeLabel(*body, "Text", "", 52, Palette::Ink);
-    (*text)->wrap = true;
-    (*text)->GetNode()->sizeDelta = {-90, -76};
-    (*text)->GetNode()->anchoredPosition = {0, -6};
-    return bubble;
 }
 
 Node* MakePanel(Node* parent, Text** text, Button** done) {
@@ -167,9 +96,9 @@ Node* InstructionDialogUI::CreateTemplate(Node* parent) {
     view->arrowTransform->pivot = {0.5f, 0.03f};
     view->arrowTransform->AddComponent<Image>("Sprites/Instruction/Arrow")->preserveAspect = true;
 
-    view->messageBubbleTransform = MakeBubble(root, &view->messageBubbleText, &view->messageBubbleBody);
+    view->messageBubbleTransform = PointerArt::MakeBubble(root, &view->messageBubbleText, &view->messageBubbleBody);
 
-    view->fingerTransform = MakeFinger(root);
+    view->fingerTransform = PointerArt::MakeFinger(root);
     view->fingerGroup = view->fingerTransform->GetComponent<FadeGroup>();
     view->fingerAnimator = view->fingerTransform->GetComponent<Animator>();
     view->fingerTransform->SetActive(false);
@@ -293,15 +222,7 @@ void InstructionDialogUI::PointWithFinger(float h) {
 }
 
 void InstructionDialogUI::PlaceBubble(Vec2 canvasTip) {
-    messageBubbleTransform->SetCanvasPosition(canvasTip);
-    // Footer buttons sit near the screen's sides: the body moves inward, the tail stays put.
-    Node* root = GetNode();
-    const float halfScreen = root->Size().x * 0.5f;
-    const float halfBody = kBubbleBodySize.x * 0.5f;
-    const float room = std::max(0.0f, halfScreen - kScreenMargin - halfBody);
-    const float tipX = root->CanvasMatrix().Inverse().Apply(canvasTip).x;
-    const float bodyX = std::clamp(tipX, -room, room);
-    messageBubbleBody->anchoredPosition.x = bodyX - tipX;
+    PointerArt::PlaceBubble(messageBubbleTransform, messageBubbleBody, GetNode(), canvasTip);
 }
 
 void InstructionDialogUI::LiftTarget(Node* target) {

@@ -12,6 +12,7 @@
 #include "engine/time/Routine.h"
 #include "engine/time/Tween.h"
 #include "ui/dialogs/DialogArguments.h"
+#include "ui/dialogs/PointerArt.h"
 
 namespace Engine {
 class Animator;
@@ -45,8 +46,8 @@ public:
     // Where the finger sits against the target, in halves of the target's height.
     static constexpr float kFingerOffset = 0.3f;
     static constexpr const char* kHighlightChild = "Highlight";
-    static constexpr const char* kStartAnimation = "startAnimation";
-    static constexpr const char* kStopAnimation = "stopAnimation";
+    static constexpr const char* kStartAnimation = PointerArt::kStartAnimation;
+    static constexpr const char* kStopAnimation = PointerArt::kStopAnimation;
     static constexpr const char* kInstructionSound = "Instruction";
 
     // The progress map sets these while it exists: the chest form shows the map's chests first,
