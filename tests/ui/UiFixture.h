@@ -112,19 +112,23 @@ protected:
     void Record() {
         using Core::Enums::ScreenType;
         hub->NotifyOnScreenWillDisappearObservers.Subscribe(
-            this, [this](ScreenType s) { events.push_back("disappear:" + std::to_string(static_cast<int>(s))); }, 1);
+            this,
+            [this](ScreenType s) { events.push_back(std::string("disappear:") + std::to_string(static_cast<int>(s))); },
+            1);
         hub->NotifyOnScreenWillAppearObservers.Subscribe(
-            this, [this](ScreenType s) { events.push_back("appear:" + std::to_string(static_cast<int>(s))); }, 2);
+            this,
+            [this](ScreenType s) { events.push_back(std::string("appear:") + std::to_string(static_cast<int>(s))); },
+            2);
         hub->NotifyOnLevelWillQuitObservers.Subscribe(
-            this, [this] { events.push_back("levelWillQuit"); }, 3);
+            this, [this] { events.emplace_back("levelWillQuit"); }, 3);
         hub->NotifyOnLevelQuitObservers.Subscribe(
-            this, [this] { events.push_back("levelQuited"); }, 4);
+            this, [this] { events.emplace_back("levelQuited"); }, 4);
         hub->NotifyOnDailyPuzzleQuitedObservers.Subscribe(
-            this, [this] { events.push_back("dailyPuzzleQuited"); }, 5);
+            this, [this] { events.emplace_back("dailyPuzzleQuited"); }, 5);
         hub->NotifyOnDialogStartedObservers.Subscribe(
-            this, [this] { events.push_back("dialogStarted"); }, 6);
+            this, [this] { events.emplace_back("dialogStarted"); }, 6);
         hub->NotifyOnbackButtonTappedObservers.Subscribe(
-            this, [this] { events.push_back("backButtonTapped"); }, 7);
+            this, [this] { events.emplace_back("backButtonTapped"); }, 7);
     }
 
     int Count(const std::string& event) const {

@@ -21,7 +21,9 @@ Vec2 FingertipOffset(float boxWidth) {
     return {a, -a};
 }
 
-float CanvasWidth(const Node* box) { return box->Size().x * box->LossyScale().x; }
+float CanvasWidth(const Node* box) {
+    return box->Size().x * box->LossyScale().x;
+}
 
 // Lands the hand at a spot: big, shrinking onto it while it fades in, then one press.
 void Land(Node* finger, FadeGroup* group, Image* hand, Animator* animator, const char* sprite, Vec2 at,
@@ -61,7 +63,9 @@ void UnsubscribeFinish(T* self, bool& subscribed) {
 
 // ---------------------------------------------------------------- straight runs
 
-void TutorialFingerAnimator::Start() { SubscribeFinish(this, subscribed); }
+void TutorialFingerAnimator::Start() {
+    SubscribeFinish(this, subscribed);
+}
 
 void TutorialFingerAnimator::OnDestroy() {
     UnsubscribeFinish(this, subscribed);
@@ -133,7 +137,9 @@ void TutorialFingerAnimator::KillTweens() {
 
 // ---------------------------------------------------------------- falling words
 
-void TutorialFingerAnimatorForFallingWords::Start() { SubscribeFinish(this, subscribed); }
+void TutorialFingerAnimatorForFallingWords::Start() {
+    SubscribeFinish(this, subscribed);
+}
 
 void TutorialFingerAnimatorForFallingWords::OnDestroy() {
     UnsubscribeFinish(this, subscribed);
@@ -168,11 +174,13 @@ Routine TutorialFingerAnimatorForFallingWords::Loop() {
         path.Kill();
         path = MakeSequence(fingerTransform);
         for (Vec2 p : letterPositionList)
-            path.Append(TweenMove(fingerTransform, p / kCanvasUnitsPerWorldUnit, kMovePerPosition).SetEase(Ease::InOutSine));
+            path.Append(
+                TweenMove(fingerTransform, p / kCanvasUnitsPerWorldUnit, kMovePerPosition).SetEase(Ease::InOutSine));
         co_await Wait(kMovePerPosition * static_cast<float>(letterPositionList.size()) +
                       TutorialFingerAnimator::kRestWait);
 
-        fadeTween = TweenFade(fingerGroup, TutorialFingerAnimator::kFadedAlpha, TutorialFingerAnimator::kFadeOutDuration);
+        fadeTween =
+            TweenFade(fingerGroup, TutorialFingerAnimator::kFadedAlpha, TutorialFingerAnimator::kFadeOutDuration);
         co_await Wait(TutorialFingerAnimator::kRestWait);
         if (stopAnimation) co_return;
     }

@@ -43,7 +43,9 @@ void AttachFinger(Animator* animator, Node* finger) {
     if (Node* hand = finger->Find("Hand")) animator->handImage = hand->GetComponent<Image>();
 }
 
-float CanvasHeight(const Node* box) { return box->Size().y * box->LossyScale().y; }
+float CanvasHeight(const Node* box) {
+    return box->Size().y * box->LossyScale().y;
+}
 
 }  // namespace
 
@@ -83,7 +85,9 @@ Node* TutorialManager::CreateTemplate(Node* parent) {
     return root;
 }
 
-TutorialManager* TutorialManager::Instance() { return SingleInstance<TutorialManager>::Instance(); }
+TutorialManager* TutorialManager::Instance() {
+    return SingleInstance<TutorialManager>::Instance();
+}
 
 void TutorialManager::Awake() {
     // Level 0 started again while the last overlay is still fading: one guide at a time.
@@ -159,7 +163,9 @@ void TutorialManager::WordSolved() {
     sequence = StartRoutine(HighlightNextWord());
 }
 
-void TutorialManager::LevelFinished(const Models::Level&) { FinishTutorial(); }
+void TutorialManager::LevelFinished(const Models::Level&) {
+    FinishTutorial();
+}
 
 void TutorialManager::LevelQuited() {
     Unsubscribe();

@@ -83,7 +83,7 @@ TEST_F(TutorialTest, LightsAndNamesEachWordOfTheFirstLevelInTurn) {
         const char* last;
     };
     for (const Case& c : {Case{Core::Enums::GameLanguage::Turkish, "KOLTUK", "SEHPA", "YATAK"},
-                         Case{Core::Enums::GameLanguage::English, "APPLE", "PEACH", "MANGO"}}) {
+                          Case{Core::Enums::GameLanguage::English, "APPLE", "PEACH", "MANGO"}}) {
         SCOPED_TRACE(c.first);
         StartFirstLevel(c.language);
         TutorialManager* tutorial = TutorialManager::Instance();
