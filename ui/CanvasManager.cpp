@@ -17,6 +17,7 @@
 #include "ui/FinishCanvasManager.h"
 #include "ui/GameContentUI.h"
 #include "ui/LevelTopicPreviewUI.h"
+#include "ui/tutorial/LightTutorialManager.h"
 #include "ui/tutorial/TutorialManager.h"
 #include "ui/rewards/CoinsReceivedAnimator.h"
 #include "ui/UiKit.h"
@@ -76,6 +77,8 @@ CanvasManager* CanvasManager::Create(Node* root) {
                         [](Node* parent) { return LevelTopicPreviewUI::CreateCanvas(parent); });
     Templates::Register(ScreenPath("TutorialCanvas"),
                         [](Node* parent) { return TutorialManager::CreateTemplate(parent); });
+    Templates::Register(ScreenPath("LightTutorialCanvas"),
+                        [](Node* parent) { return LightTutorialManager::CreateTemplate(parent); });
 
     // One backdrop behind every screen, so a screen change never shows an empty frame.
     Node* backdrop = UiKit::MakeStretched(root, "Backdrop");

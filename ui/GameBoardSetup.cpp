@@ -50,6 +50,10 @@ void Create(Core::Ui::CanvasManager* screens) {
         auto* footer = GameFooterUI::Instance();
         return footer ? footer->GetRevealParticleClone() : nullptr;
     };
+    // A player idle on level 1 gets the light tutorial.
+    services.instantiateLightTutorialCanvas = [] {
+        if (auto* canvases = Core::Ui::CanvasManager::Instance()) canvases->InstantiateLightTutorialCanvas();
+    };
     GameSystem::UI::Board::BoardServices::Install(std::move(services));
     GameSystem::UI::Board::GameBoardUI::Create(screens->boardArea);
     if (screens->footerArea) GameFooterUI::Create(screens->footerArea);

@@ -131,7 +131,6 @@ TEST_F(ScreenChangeTest, ScreensNotBuiltYetLeaveThePlayerOnTheMenu) {
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(screens->currentScreen, ScreenType::Menu);
     EXPECT_FALSE(screens->isAnimating);
-    EXPECT_EQ(screens->InstantiateLightTutorialCanvas(), nullptr);
 }
 
 TEST_F(ScreenChangeTest, WithNoLevelLeftThePlayButtonReadsNewLevelsAndDoesNothing) {

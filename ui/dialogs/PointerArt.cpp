@@ -64,18 +64,29 @@ Node* MakeFinger(Node* parent) {
     return finger;
 }
 
-Node* MakeBubble(Node* parent, Text** text, Node** body) {
-    // The node sits at the tail's tip; everything else is drawn above it.
+Node* MakeBubble(Node* parent, Text** text, Node** body, bool tailUp) {
+    // The node sits at the tail's tip; the body is drawn above it, or below it when the tail
+    // points up.
     Node* bubble = UiKit::MakeNode(parent, "MessageBubble", {0, 0}, {kBubbleBodySize.x, kTailHeight});
-    bubble->pivot = {0.5f, 0.0f};
+    bubble->pivot = {0.5f, tailUp ? 1.0f : 0.0f};
     Node* tail = UiKit::MakeNode(bubble, "Tail", {0, 0}, {80, kTailHeight});
-    tail->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    tail->pivot = {0.5f, 0.0f};
     tail->AddComponent<Image>("Sprites/Instruction/BubbleTail");
-    *body = UiKit::MakeNode(bubble, "Body", {0, kTailHeight - kTailOverlap}, kBubbleBodySize);
-    (*body)->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    (*body)->pivot = {0.5f, 0.0f};
+    *body = UiKit::MakeNode(bubble, "Body", {0, 0}, kBubbleBodySize);
     (*body)->AddComponent<Image>("Sprites/Instruction/Bubble");
+    if (tailUp) {
+        // The same tail turned over in its place.
+        tail->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        tail->localScale = {1.0f, -1.0f};
+        (*body)->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        (*body)->pivot = {0.5f, 1.0f};
+        (*body)->anchoredPosition = {0, -(kTailHeight - kTailOverlap)};
+    } else {
+        tail->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+        tail->pivot = {0.5f, 0.0f};
+        (*body)->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+        (*body)->pivot = {0.5f, 0.0f};
+        (*body)->anchoredPosition = {0, kTailHeight - kTailOverlap};
+    }
     // The tail is drawn over the body's rim so the two read as one shape.
     tail->SetAsLastSibling();
     *text = UiKit::MakeLabel(*body, "Text", "", 52, Palette::Ink);

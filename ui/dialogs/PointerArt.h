@@ -25,9 +25,9 @@ inline constexpr const char* kStopAnimation = "stopAnimation";
 // "Hand" picture, a "Ripple" ring and an animator with the states "Idle" and "Press".
 Engine::Node* MakeFinger(Engine::Node* parent);
 
-// "MessageBubble": a node at the tip of the tail with the body drawn above it; text receives the
-// body's label and body the body node.
-Engine::Node* MakeBubble(Engine::Node* parent, Engine::Text** text, Engine::Node** body);
+// "MessageBubble": a node at the tip of the tail with the body drawn above it (below it with
+// tailUp); text receives the body's label and body the body node.
+Engine::Node* MakeBubble(Engine::Node* parent, Engine::Text** text, Engine::Node** body, bool tailUp = false);
 
 // Puts the bubble's tail tip at canvasTip; near the sides of screenRoot the body slides inward to
 // stay on screen while the tail keeps pointing.
