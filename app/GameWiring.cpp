@@ -10,6 +10,7 @@
 #include "core/data/DataManager.h"
 #include "core/data/StateDump.h"
 #include "core/localization/LanguageChanger.h"
+#include "device/DeepLinkHandler.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneManager.h"
@@ -54,6 +55,7 @@ bool GameSession::Start(std::string* error) {
         impl->script.emplace(impl->runtime, std::move(parsed.steps));
     }
     if (o.autoplay) impl->bot.emplace(impl->runtime, *o.autoplay);
+    TARVO::Utils::DeepLinkHandler::SetLaunchLink(o.promoLink);
     RegisterGameScenes(impl->runtime);
     Core::Localization::LanguageChanger::SetLevelListReloader([] {
         if (auto* data = Core::Data::DataManager::Instance()) data->LoadLevels();

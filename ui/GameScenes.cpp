@@ -9,6 +9,7 @@
 #include "core/logic/GameEventPublisher.h"
 #include "core/logic/GameManager.h"
 #include "core/logic/LevelDataHolder.h"
+#include "device/DeepLinkHandler.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneManager.h"
@@ -42,6 +43,8 @@ void CreateServices(Node* sceneRoot) {
     game->AddComponent<Core::Logic::GameManager>();
     Node* stats = Node::Create("LevelDataHolder", sceneRoot);
     stats->AddComponent<Core::Logic::LevelDataHolder>();
+    Node* links = Node::Create("DeepLinkHandler", sceneRoot);
+    links->AddComponent<TARVO::Utils::DeepLinkHandler>();
     Core::Ads::CreateAdsManager(sceneRoot);
     // The sponsor card sits over every screen: while it is up the back key is its own.
     Core::Ui::HeaderCanvasManager::isBackKeyTaken = [] { return Core::Ui::SponsorCardUI::TakesBackKey(); };
