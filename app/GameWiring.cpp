@@ -11,6 +11,7 @@
 #include "core/data/StateDump.h"
 #include "core/localization/LanguageChanger.h"
 #include "device/DeepLinkHandler.h"
+#include "device/NotificationService.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneManager.h"
@@ -56,6 +57,9 @@ bool GameSession::Start(std::string* error) {
     }
     if (o.autoplay) impl->bot.emplace(impl->runtime, *o.autoplay);
     TARVO::Utils::DeepLinkHandler::SetLaunchLink(o.promoLink);
+    if (!TARVO::Utils::INotificationService::Current())
+        TARVO::Utils::INotificationService::Install(std::make_unique<TARVO::Utils::FileNotificationService>(
+            impl->settings.dataFolder / "notifications.json"));
     RegisterGameScenes(impl->runtime);
     Core::Localization::LanguageChanger::SetLevelListReloader([] {
         if (auto* data = Core::Data::DataManager::Instance()) data->LoadLevels();

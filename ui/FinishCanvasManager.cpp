@@ -9,6 +9,7 @@
 #include "core/localization/StringService.h"
 #include "core/logic/GameEventPublisher.h"
 #include "core/logic/GameManager.h"
+#include "device/LocalNotificationManager.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/FadeGroup.h"
 #include "engine/scene/Image.h"
@@ -351,6 +352,11 @@ void FinishCanvasManager::ShowNextLevelButtonAnimated(float nextButtonWaitDurati
 Routine FinishCanvasManager::NextLevelButtonSequence(float buttonWait, float sliderDuration, float nextLevelWait) {
     auto* gm = Game();
     const bool normal = gm && gm->IsNormalPuzzle();
+    // After the fifth level a Turkish player is asked once whether reminders may be shown.
+    if (normal && CurrentLevelIndex() == 5 &&
+        Core::Localization::LanguageManager::GetLanguage() == Core::Enums::GameLanguage::Turkish) {
+        if (auto* reminders = TARVO::Utils::LocalNotificationManager::Instance()) reminders->RequestAuthorization();
+    }
     if (normal && Core::AbTesting::ABTestingManager::IsUserSegmentBAutoLoadNextLevel() && CurrentLevelIndex() != -1) {
         co_await Wait(nextLevelWait);
         LoadNextLevel();

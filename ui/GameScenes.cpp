@@ -10,6 +10,7 @@
 #include "core/logic/GameManager.h"
 #include "core/logic/LevelDataHolder.h"
 #include "device/DeepLinkHandler.h"
+#include "device/LocalNotificationManager.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneManager.h"
@@ -43,6 +44,8 @@ void CreateServices(Node* sceneRoot) {
     game->AddComponent<Core::Logic::GameManager>();
     Node* stats = Node::Create("LevelDataHolder", sceneRoot);
     stats->AddComponent<Core::Logic::LevelDataHolder>();
+    Node* reminders = Node::Create("LocalNotificationManager", sceneRoot);
+    reminders->AddComponent<TARVO::Utils::LocalNotificationManager>();
     Node* links = Node::Create("DeepLinkHandler", sceneRoot);
     links->AddComponent<TARVO::Utils::DeepLinkHandler>();
     Core::Ads::CreateAdsManager(sceneRoot);
