@@ -1,6 +1,7 @@
 #include "ui/GameBoardSetup.h"
 
 #include "core/dictionary/DictionaryMaster.h"
+#include "core/data/DataManager.h"
 #include "game/board/BoardServices.h"
 #include "game/board/GameBoardUI.h"
 #include "ui/CanvasManager.h"
@@ -49,6 +50,11 @@ void Create(Core::Ui::CanvasManager* screens) {
     services.getRevealParticleClone = [](Engine::Node*) -> Engine::Node* {
         auto* footer = GameFooterUI::Instance();
         return footer ? footer->GetRevealParticleClone() : nullptr;
+    };
+    // A finished level's words climb the brain ranks.
+    services.wordsFound = [](int count) {
+        auto* data = Core::Data::DataManager::Instance();
+        if (data && data->brainSystem) data->brainSystem->WordsFound(count);
     };
     // A player idle on level 1 gets the light tutorial.
     services.instantiateLightTutorialCanvas = [] {

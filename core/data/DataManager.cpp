@@ -52,10 +52,6 @@ Engine::Resources& CurrentResources() {
     return Engine::Resources::Instance();
 }
 
-void SetBrainSystemAvailable() {
-    if (Prefs().GetInt(PrefKeys::IsBrainSystemAvailable) != 1) Prefs().SetInt(PrefKeys::IsBrainSystemAvailable, 1);
-}
-
 // One "JsonSaveError" / "JsonLoadError" report.
 void SendErrorLogForSaveLoadSystem(std::string_view eventName, const std::string& message) {
     std::string error;
@@ -144,7 +140,8 @@ void DataManager::Awake() {
     GetNode()->DontDestroyOnLoad();
     player = Load();
     unsavedChanges = false;
-    if (player.GetCurrentLevelId() == 0) SetBrainSystemAvailable();
+    if (player.GetCurrentLevelId() == 0) BrainSystem::SetBrainSystemAvailable();
+    brainSystem = std::make_unique<BrainSystem>(*this);
     gameMechanics = GetUsersGameMechanics();
     LoadLevels();
     LoadThemeCatalogue();

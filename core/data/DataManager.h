@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/data/BrainSystem.h"
 #include "core/data/Player.h"
 #include "core/data/ThemeStoreData.h"
 #include "core/enums/GameMechanics.h"
@@ -75,6 +77,9 @@ public:
 
     // Set in the scene: report the experiment dimension of test users at start-up.
     bool shouldSendCustomDimensionEvent = false;
+
+    // The brain-rank ladder over this player's word counter; made once the record is loaded.
+    std::unique_ptr<BrainSystem> brainSystem;
 
     void Awake() override;
     void Start() override;
