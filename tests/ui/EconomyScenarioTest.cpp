@@ -59,19 +59,6 @@ protected:
         return {};
     }
 
-    void Swipe(const std::vector<LetterBoxUi*>& cells) {
-        auto screen = [this](Engine::Vec2 world) { return runtime->GetCamera().WorldToScreen(world); };
-        Engine::Vec2 from = cells.front()->GetCenterPosition();
-        Engine::Vec2 to = cells.back()->GetCenterPosition();
-        runtime->GetInput().QueuePointerDown(screen(from));
-        Step();
-        for (int i = 1; i <= 12; ++i) {
-            runtime->GetInput().QueuePointerMove(screen(Engine::Vec2::Lerp(from, to, i / 12.0f)));
-            Step();
-        }
-        runtime->GetInput().QueuePointerUp(screen(to));
-        Step();
-    }
 
     Engine::Node* OpenDialogNamed(const std::string& name) {
         Engine::Node* dialog = dialogs->CurrentDialog();
@@ -124,7 +111,7 @@ TEST_F(EconomyScenarioTest, BuyAHintSwipeAnExtraWordAndClaimTheDictionaryReward)
     // Three letters short of the reward.
     data->AddFoundLetterCountToDictionaryCounter(Core::Data::Constants::FoundExtraLetterRewardLimit - 3);
     const int coinsBeforeReward = data->GetCoins();
-    Swipe(run);
+    SwipeCells(run);
     EXPECT_TRUE(master->IsAddedBefore(upper));
     EXPECT_EQ(data->GetCurrentDictionaryPoints(), 0);
     EXPECT_EQ(audio->PlayCount("WhoopDictionaryMaster"), 1);
@@ -164,7 +151,7 @@ TEST_F(EconomyScenarioTest, BuyAHintSwipeAnExtraWordAndClaimTheDictionaryReward)
     std::string againText;
     for (LetterBoxUi* box : again) againText += box->GetLetter();
     if (againText == upper) {
-        Swipe(again);
+        SwipeCells(again);
         EXPECT_EQ(data->GetCurrentDictionaryPoints(), 0);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "core/data/DataManager.h"
 #include "core/localization/LanguageManager.h"
+#include "game/letterbox/LetterBoxUi.h"
 #include "core/logic/GameEventPublisher.h"
 #include "core/logic/GameManager.h"
 #include "core/logic/LevelDataHolder.h"
@@ -102,6 +103,20 @@ protected:
         runtime->GetInput().QueuePointerDown(at);
         Step();
         runtime->GetInput().QueuePointerUp(at);
+        Step();
+    }
+    // A straight swipe from the first cell's centre to the last one's, in 12 steps.
+    void SwipeCells(const std::vector<GameSystem::UI::LetterBox::LetterBoxUi*>& cells) {
+        auto screen = [this](Engine::Vec2 world) { return runtime->GetCamera().WorldToScreen(world); };
+        Engine::Vec2 from = cells.front()->GetCenterPosition();
+        Engine::Vec2 to = cells.back()->GetCenterPosition();
+        runtime->GetInput().QueuePointerDown(screen(from));
+        Step();
+        for (int i = 1; i <= 12; ++i) {
+            runtime->GetInput().QueuePointerMove(screen(Engine::Vec2::Lerp(from, to, i / 12.0f)));
+            Step();
+        }
+        runtime->GetInput().QueuePointerUp(screen(to));
         Step();
     }
     void PressBack() {

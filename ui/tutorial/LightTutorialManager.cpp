@@ -24,6 +24,7 @@
 #include "ui/UiKit.h"
 #include "ui/dialogs/PointerArt.h"
 #include "ui/tutorial/TutorialFingerAnimator.h"
+#include "ui/tutorial/TutorialKit.h"
 
 using namespace Engine;
 using GameSystem::UI::Board::GameBoardUI;
@@ -35,26 +36,6 @@ namespace {
 
 constexpr Color kDark = Color::Hex(0x1B1240, 0.55f);
 constexpr Vec2 kNextButtonSize{360, 120};
-
-float CanvasHeight(const Node* node) {
-    return node->Size().y * node->LossyScale().y;
-}
-
-Node* MakeOverlayFinger(Node* root, const char* name) {
-    Node* finger = PointerArt::MakeFinger(root);
-    finger->SetName(name);
-    finger->GetComponent<FadeGroup>()->alpha = 0.0f;
-    finger->SetActive(false);
-    return finger;
-}
-
-template <class Animator>
-void AttachFinger(Animator* animator, Node* finger) {
-    animator->fingerTransform = finger;
-    animator->fingerGroup = finger->GetComponent<FadeGroup>();
-    animator->fingerAnimator = finger->GetComponent<Engine::Animator>();
-    if (Node* hand = finger->Find("Hand")) animator->handImage = hand->GetComponent<Image>();
-}
 
 FadeGroup* QuietGroup(Node* node) {
     auto* group = node->AddComponent<FadeGroup>();
@@ -94,9 +75,6 @@ Node* LightTutorialManager::CreateTemplate(Node* parent) {
     Node* boardBubble = PointerArt::MakeBubble(root, &boardText, &boardBody);
     boardBubble->SetName("BoardMessageBubble");
 
-    Node* finger = MakeOverlayFinger(root, "Finger");
-    Node* fwFinger = MakeOverlayFinger(root, "FallingWordsFinger");
-
     auto* view = root->AddComponent<LightTutorialManager>();
     view->group = group;
     view->nextButton = next.button;
@@ -108,9 +86,9 @@ Node* LightTutorialManager::CreateTemplate(Node* parent) {
     view->boardMessageBubbleCanvasGroup->blocksRaycasts = false;
     view->boardMessageBubbleText = boardText;
     view->fingerAnimator = root->AddComponent<TutorialFingerAnimator>();
-    AttachFinger(view->fingerAnimator, finger);
+    TutorialKit::AddFinger(root, "Finger", view->fingerAnimator);
     view->fwFingerAnimator = root->AddComponent<TutorialFingerAnimatorForFallingWords>();
-    AttachFinger(view->fwFingerAnimator, fwFinger);
+    TutorialKit::AddFinger(root, "FallingWordsFinger", view->fwFingerAnimator);
 
     Ref<LightTutorialManager> ref(view);
     next.button->onClick.AddListener([ref] {
@@ -192,7 +170,7 @@ void LightTutorialManager::ShowTopicBubble() {
         titleLayer = title->SortingLayer();
         titleOrder = title->SortingOrder();
         title->SetSortingOverride(kLayer, kTitleOrder);
-        const Vec2 tip = title->CanvasPosition() - Vec2{0.0f, CanvasHeight(title) * 0.5f + kBubbleGap};
+        const Vec2 tip = title->CanvasPosition() - Vec2{0.0f, TutorialKit::CanvasHeight(title) * 0.5f + kBubbleGap};
         PointerArt::PlaceBubble(topicMessageBubble, topicMessageBubble->Find("Body"), GetNode(), tip);
     }
     nextButton->SetInteractable(true);
@@ -228,31 +206,20 @@ Routine LightTutorialManager::ShowBoardLater() {
 }
 
 void LightTutorialManager::ShowBoardWord() {
-    GameBoardUI* board = GameBoardUI::Instance();
-    if (!board) return;
-    std::vector<LetterBoxUi*> boxes = board->GetAvailableLetterBoxListForTutorial();
+    const TutorialKit::Boxes boxes = TutorialKit::LightNextWord();
     if (boxes.empty()) return;
-    std::sort(boxes.begin(), boxes.end(),
-              [](const LetterBoxUi* a, const LetterBoxUi* b) { return a->GetLetterId() < b->GetLetterId(); });
-    for (LetterBoxUi* box : boxes) box->SetCanvasSortingOrdersForTutorialHighlight();
+    TutorialKit::TraceWord(boxes, fingerAnimator, fwFingerAnimator);
 
-    const bool fallingWords = Data::DataManager::IsFallingWordsMechanics();
-    std::vector<Vec2> positions;
-    for (const LetterBoxUi* box : boxes) positions.push_back(box->GetNode()->CanvasPosition());
     const Node* first = boxes.front()->GetNode();
-    if (fallingWords)
-        fwFingerAnimator->InitializeFingerAnimation(positions, first->Size().x * first->LossyScale().x);
-    else
-        fingerAnimator->InitializeFingerAnimation(boxes.front(), boxes.back(), static_cast<int>(boxes.size()));
-
     boardMessageBubbleText->text =
         Localization::StringService::Get(Enums::StringKeys::PARMAGINLA_X_CIZ, Utils::VokarinUtils::GetWord(boxes));
     Vec2 tip;
-    if (fallingWords) {
-        tip = Utils::VokarinUtils::GetBubblePosition(positions, CanvasHeight(first), 1.0f);
+    if (Data::DataManager::IsFallingWordsMechanics()) {
+        tip = Utils::VokarinUtils::GetBubblePosition(TutorialKit::CanvasPositions(boxes),
+                                                     TutorialKit::CanvasHeight(first), 1.0f);
     } else {
         const Node* middle = boxes[static_cast<size_t>(std::floor(boxes.size() * 0.5))]->GetNode();
-        tip = middle->CanvasPosition() + Vec2{0.0f, CanvasHeight(middle) * 0.5f + kBubbleGap};
+        tip = middle->CanvasPosition() + Vec2{0.0f, TutorialKit::CanvasHeight(middle) * 0.5f + kBubbleGap};
     }
     PointerArt::PlaceBubble(boardMessageBubble, boardMessageBubble->Find("Body"), GetNode(), tip);
     boardFade = TweenFade(boardMessageBubbleCanvasGroup, 1.0f, kBubbleFadeIn);

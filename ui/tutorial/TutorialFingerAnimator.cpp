@@ -25,62 +25,33 @@ float CanvasWidth(const Node* box) {
     return box->Size().x * box->LossyScale().x;
 }
 
-// Lands the hand at a spot: big, shrinking onto it while it fades in, then one press.
-void Land(Node* finger, FadeGroup* group, Image* hand, Animator* animator, const char* sprite, Vec2 at,
-          Tween& scaleTween, Tween& fadeTween) {
-    finger->SetActive(true);
-    finger->SetCanvasPosition(at);
-    finger->localScale = {TutorialFingerAnimator::kLandScale, TutorialFingerAnimator::kLandScale};
-    scaleTween = TweenScale(finger, 1.0f, TutorialFingerAnimator::kLandDuration);
-    fadeTween = TweenFade(group, 1.0f, TutorialFingerAnimator::kFadeInDuration);
-    if (hand) hand->SetSprite(sprite);
-    if (animator) animator->SetTrigger(PointerArt::kStartAnimation);
-}
+}  // namespace
 
-void Hide(Node* finger, FadeGroup* group) {
-    if (group) group->alpha = 0.0f;
-    if (finger) finger->SetActive(false);
-}
+// ---------------------------------------------------------------- shared
 
-template <class T>
-void SubscribeFinish(T* self, bool& subscribed) {
+void TutorialFingerBase::Start() {
     if (subscribed) return;
     if (auto* hub = Logic::GameEventPublisher::Instance()) {
-        hub->NotifyOnLevelFinishedObservers.Subscribe(self, &T::LevelFinished);
+        hub->NotifyOnLevelFinishedObservers.Subscribe(this, &TutorialFingerBase::LevelFinished);
         subscribed = true;
     }
 }
 
-template <class T>
-void UnsubscribeFinish(T* self, bool& subscribed) {
-    if (!subscribed) return;
-    subscribed = false;
-    if (auto* hub = Logic::GameEventPublisher::Instance())
-        hub->NotifyOnLevelFinishedObservers.Unsubscribe(self, &T::LevelFinished);
-}
-
-}  // namespace
-
-// ---------------------------------------------------------------- straight runs
-
-void TutorialFingerAnimator::Start() {
-    SubscribeFinish(this, subscribed);
-}
-
-void TutorialFingerAnimator::OnDestroy() {
-    UnsubscribeFinish(this, subscribed);
+void TutorialFingerBase::OnDestroy() {
+    if (subscribed) {
+        subscribed = false;
+        if (auto* hub = Logic::GameEventPublisher::Instance())
+            hub->NotifyOnLevelFinishedObservers.Unsubscribe(this, &TutorialFingerBase::LevelFinished);
+    }
     KillTweens();
 }
 
-void TutorialFingerAnimator::InitializeFingerAnimation(LetterBoxUi* first, LetterBoxUi* last, int letterCount) {
+void TutorialFingerBase::BeginSoon() {
     starter.Stop();
-    startPosition = first ? first->GetNode() : nullptr;
-    endPosition = last ? last->GetNode() : nullptr;
-    durationMultiplier = letterCount;
     starter = StartRoutine(BeginLater());
 }
 
-Routine TutorialFingerAnimator::BeginLater() {
+Routine TutorialFingerBase::BeginLater() {
     co_await Wait(kStartDelay);
     // Above the dark layer and the lit letters alike.
     if (fingerTransform) fingerTransform->SetSortingOverride(DrawLayer::Dialogs, 0);
@@ -90,37 +61,43 @@ Routine TutorialFingerAnimator::BeginLater() {
     loop = StartRoutine(Loop());
 }
 
-Routine TutorialFingerAnimator::Loop() {
-    while (true) {
-        Node* first = startPosition.Get();
-        Node* last = endPosition.Get();
-        if (!first || !last || !fingerTransform) co_return;
-        const Vec2 offset = FingertipOffset(CanvasWidth(first));
-        const Vec2 target = last->CanvasPosition() + offset;
-        Land(fingerTransform, fingerGroup, handImage, fingerAnimator, hand1Sprite, first->CanvasPosition() + offset,
-             scaleTween, fadeTween);
-        co_await Wait(kPressWait);
-
-        if (!startPosition || !endPosition) co_return;
-        const float d = kMovePerLetter * static_cast<float>(durationMultiplier);
-        moveTween = TweenMove(fingerTransform, target / kCanvasUnitsPerWorldUnit, d);
-        co_await Wait(d + kRestWait);
-
-        fadeTween = TweenFade(fingerGroup, kFadedAlpha, kFadeOutDuration);
-        co_await Wait(kRestWait);
-        if (stopAnimation) co_return;
+Routine TutorialFingerBase::Loop() {
+    while (fingerTransform) {
+        bool goOn = true;
+        co_await Pass(goOn);
+        if (!goOn || stopAnimation) co_return;
     }
 }
 
-void TutorialFingerAnimator::CleanAnimationLoop() {
+void TutorialFingerBase::Land(Vec2 at) {
+    fingerTransform->SetActive(true);
+    fingerTransform->SetCanvasPosition(at);
+    fingerTransform->localScale = {kLandScale, kLandScale};
+    scaleTween = TweenScale(fingerTransform, 1.0f, kLandDuration);
+    fadeTween = TweenFade(fingerGroup, 1.0f, kFadeInDuration);
+    if (handImage) handImage->SetSprite(hand1Sprite);
+    if (fingerAnimator) fingerAnimator->SetTrigger(PointerArt::kStartAnimation);
+}
+
+void TutorialFingerBase::FadeOut() {
+    fadeTween = TweenFade(fingerGroup, kFadedAlpha, kFadeOutDuration);
+}
+
+void TutorialFingerBase::KillTweens() {
+    scaleTween.Kill();
+    fadeTween.Kill();
+}
+
+void TutorialFingerBase::CleanAnimationLoop() {
     stopAnimation = true;
     starter.Stop();
     loop.Stop();
     KillTweens();
-    Hide(fingerTransform, fingerGroup);
+    if (fingerGroup) fingerGroup->alpha = 0.0f;
+    if (fingerTransform) fingerTransform->SetActive(false);
 }
 
-void TutorialFingerAnimator::LevelFinished(const Models::Level&) {
+void TutorialFingerBase::LevelFinished(const Models::Level&) {
     CleanAnimationLoop();
     if (fingerTransform) fingerTransform->Destroy();
     fingerTransform = nullptr;
@@ -129,83 +106,75 @@ void TutorialFingerAnimator::LevelFinished(const Models::Level&) {
     handImage = nullptr;
 }
 
+// ---------------------------------------------------------------- straight runs
+
+void TutorialFingerAnimator::InitializeFingerAnimation(LetterBoxUi* first, LetterBoxUi* last, int letterCount) {
+    startPosition = first ? first->GetNode() : nullptr;
+    endPosition = last ? last->GetNode() : nullptr;
+    durationMultiplier = letterCount;
+    BeginSoon();
+}
+
+Routine TutorialFingerAnimator::Pass(bool& goOn) {
+    Node* first = startPosition.Get();
+    Node* last = endPosition.Get();
+    if (!first || !last) {
+        goOn = false;
+        co_return;
+    }
+    const Vec2 offset = FingertipOffset(CanvasWidth(first));
+    const Vec2 target = last->CanvasPosition() + offset;
+    Land(first->CanvasPosition() + offset);
+    co_await Wait(kPressWait);
+
+    if (!startPosition || !endPosition) {
+        goOn = false;
+        co_return;
+    }
+    const float d = kMovePerLetter * static_cast<float>(durationMultiplier);
+    moveTween = TweenMove(fingerTransform, target / kCanvasUnitsPerWorldUnit, d);
+    co_await Wait(d + kRestWait);
+
+    FadeOut();
+    co_await Wait(kRestWait);
+}
+
 void TutorialFingerAnimator::KillTweens() {
-    scaleTween.Kill();
-    fadeTween.Kill();
+    TutorialFingerBase::KillTweens();
     moveTween.Kill();
 }
 
 // ---------------------------------------------------------------- falling words
-
-void TutorialFingerAnimatorForFallingWords::Start() {
-    SubscribeFinish(this, subscribed);
-}
-
-void TutorialFingerAnimatorForFallingWords::OnDestroy() {
-    UnsubscribeFinish(this, subscribed);
-    KillTweens();
-}
 
 void TutorialFingerAnimatorForFallingWords::InitializeFingerAnimation(const std::vector<Vec2>& positions,
                                                                       float boxWidth) {
     const Vec2 offset = FingertipOffset(boxWidth);
     letterPositionList.clear();
     for (Vec2 p : positions) letterPositionList.push_back(p + offset);
-    starter.Stop();
-    starter = StartRoutine(BeginLater());
+    BeginSoon();
 }
 
-Routine TutorialFingerAnimatorForFallingWords::BeginLater() {
-    co_await Wait(TutorialFingerAnimator::kStartDelay);
-    if (fingerTransform) fingerTransform->SetSortingOverride(DrawLayer::Dialogs, 0);
-    stopAnimation = false;
-    loop.Stop();
-    KillTweens();
-    loop = StartRoutine(Loop());
-}
-
-Routine TutorialFingerAnimatorForFallingWords::Loop() {
-    while (true) {
-        if (letterPositionList.empty() || !fingerTransform) co_return;
-        Land(fingerTransform, fingerGroup, handImage, fingerAnimator, hand1Sprite, letterPositionList.front(),
-             scaleTween, fadeTween);
-        co_await Wait(TutorialFingerAnimator::kPressWait);
-
-        path.Kill();
-        path = MakeSequence(fingerTransform);
-        for (Vec2 p : letterPositionList)
-            path.Append(
-                TweenMove(fingerTransform, p / kCanvasUnitsPerWorldUnit, kMovePerPosition).SetEase(Ease::InOutSine));
-        co_await Wait(kMovePerPosition * static_cast<float>(letterPositionList.size()) +
-                      TutorialFingerAnimator::kRestWait);
-
-        fadeTween =
-            TweenFade(fingerGroup, TutorialFingerAnimator::kFadedAlpha, TutorialFingerAnimator::kFadeOutDuration);
-        co_await Wait(TutorialFingerAnimator::kRestWait);
-        if (stopAnimation) co_return;
+Routine TutorialFingerAnimatorForFallingWords::Pass(bool& goOn) {
+    if (letterPositionList.empty()) {
+        goOn = false;
+        co_return;
     }
-}
+    Land(letterPositionList.front());
+    co_await Wait(kPressWait);
 
-void TutorialFingerAnimatorForFallingWords::CleanAnimationLoop() {
-    stopAnimation = true;
-    starter.Stop();
-    loop.Stop();
-    KillTweens();
-    Hide(fingerTransform, fingerGroup);
-}
+    path.Kill();
+    path = MakeSequence(fingerTransform);
+    for (Vec2 p : letterPositionList)
+        path.Append(
+            TweenMove(fingerTransform, p / kCanvasUnitsPerWorldUnit, kMovePerPosition).SetEase(Ease::InOutSine));
+    co_await Wait(kMovePerPosition * static_cast<float>(letterPositionList.size()) + kRestWait);
 
-void TutorialFingerAnimatorForFallingWords::LevelFinished(const Models::Level&) {
-    CleanAnimationLoop();
-    if (fingerTransform) fingerTransform->Destroy();
-    fingerTransform = nullptr;
-    fingerGroup = nullptr;
-    fingerAnimator = nullptr;
-    handImage = nullptr;
+    FadeOut();
+    co_await Wait(kRestWait);
 }
 
 void TutorialFingerAnimatorForFallingWords::KillTweens() {
-    scaleTween.Kill();
-    fadeTween.Kill();
+    TutorialFingerBase::KillTweens();
     path.Kill();
 }
 

@@ -16,6 +16,7 @@
 #include "ui/UiKit.h"
 #include "ui/dialogs/PointerArt.h"
 #include "ui/tutorial/TutorialFingerAnimator.h"
+#include "ui/tutorial/TutorialKit.h"
 
 using namespace Engine;
 using GameSystem::UI::Board::GameBoardUI;
@@ -26,26 +27,6 @@ namespace Core::Ui {
 namespace {
 
 constexpr Color kDark = Color::Hex(0x1B1240, 0.72f);
-
-Node* MakeOverlayFinger(Node* root, const char* name) {
-    Node* finger = PointerArt::MakeFinger(root);
-    finger->SetName(name);
-    finger->GetComponent<FadeGroup>()->alpha = 0.0f;
-    finger->SetActive(false);
-    return finger;
-}
-
-template <class Animator>
-void AttachFinger(Animator* animator, Node* finger) {
-    animator->fingerTransform = finger;
-    animator->fingerGroup = finger->GetComponent<FadeGroup>();
-    animator->fingerAnimator = finger->GetComponent<Engine::Animator>();
-    if (Node* hand = finger->Find("Hand")) animator->handImage = hand->GetComponent<Image>();
-}
-
-float CanvasHeight(const Node* box) {
-    return box->Size().y * box->LossyScale().y;
-}
 
 }  // namespace
 
@@ -68,9 +49,6 @@ Node* TutorialManager::CreateTemplate(Node* parent) {
     auto* bubbleGroup = bubble->AddComponent<FadeGroup>();
     bubbleGroup->blocksRaycasts = false;
 
-    Node* finger = MakeOverlayFinger(root, "Finger");
-    Node* fwFinger = MakeOverlayFinger(root, "FallingWordsFinger");
-
     auto* view = root->AddComponent<TutorialManager>();
     view->group = group;
     view->darkLayerImage = darkImage;
@@ -78,9 +56,9 @@ Node* TutorialManager::CreateTemplate(Node* parent) {
     view->messageBubbleFadeGroup = bubbleGroup;
     view->messageBubbleText = text;
     view->fingerAnimator = root->AddComponent<TutorialFingerAnimator>();
-    AttachFinger(view->fingerAnimator, finger);
+    TutorialKit::AddFinger(root, "Finger", view->fingerAnimator);
     view->fwFingerAnimator = root->AddComponent<TutorialFingerAnimatorForFallingWords>();
-    AttachFinger(view->fwFingerAnimator, fwFinger);
+    TutorialKit::AddFinger(root, "FallingWordsFinger", view->fwFingerAnimator);
     view->Prepare();
     return root;
 }
@@ -188,22 +166,9 @@ Routine TutorialManager::HighlightNextWord() {
     if (board->IsLastWordOnTutorial()) darkFade = TweenFade(darkLayerImage, 0.0f, kDarkLayerFadeOut);
     co_await Wait(kHighlightWait);
 
-    board = GameBoardUI::Instance();
-    if (!board) co_return;
-    std::vector<LetterBoxUi*> boxes = board->GetAvailableLetterBoxListForTutorial();
+    const TutorialKit::Boxes boxes = TutorialKit::LightNextWord();
     if (boxes.empty()) co_return;
-    std::sort(boxes.begin(), boxes.end(),
-              [](const LetterBoxUi* a, const LetterBoxUi* b) { return a->GetLetterId() < b->GetLetterId(); });
-    for (LetterBoxUi* box : boxes) box->SetCanvasSortingOrdersForTutorialHighlight();
-
-    Node* first = boxes.front()->GetNode();
-    if (Data::DataManager::IsFallingWordsMechanics()) {
-        std::vector<Vec2> positions;
-        for (const LetterBoxUi* box : boxes) positions.push_back(box->GetNode()->CanvasPosition());
-        fwFingerAnimator->InitializeFingerAnimation(positions, first->Size().x * first->LossyScale().x);
-    } else {
-        fingerAnimator->InitializeFingerAnimation(boxes.front(), boxes.back(), static_cast<int>(boxes.size()));
-    }
+    TutorialKit::TraceWord(boxes, fingerAnimator, fwFingerAnimator);
     EnableMessageBubbleIfNecessary(boxes, unsolved);
 }
 
@@ -224,12 +189,11 @@ void TutorialManager::EnableMessageBubbleIfNecessary(const std::vector<LetterBox
 
     Vec2 tip;
     if (fallingWords) {
-        std::vector<Vec2> positions;
-        for (const LetterBoxUi* box : boxes) positions.push_back(box->GetNode()->CanvasPosition());
-        tip = Utils::VokarinUtils::GetBubblePosition(positions, CanvasHeight(boxes.front()->GetNode()), 1.0f);
+        tip = Utils::VokarinUtils::GetBubblePosition(TutorialKit::CanvasPositions(boxes),
+                                                     TutorialKit::CanvasHeight(boxes.front()->GetNode()), 1.0f);
     } else {
         const Node* first = boxes.front()->GetNode();
-        tip = first->CanvasPosition() + Vec2{0.0f, CanvasHeight(first) * 0.5f + kBubbleRaise};
+        tip = first->CanvasPosition() + Vec2{0.0f, TutorialKit::CanvasHeight(first) * 0.5f + kBubbleRaise};
     }
     PointerArt::PlaceBubble(messageBubble, messageBubble->Find("Body"), GetNode(), tip);
     bubbleFade.Kill();

@@ -50,19 +50,6 @@ protected:
                   [](const LetterBoxUi* a, const LetterBoxUi* b) { return a->GetLetterId() < b->GetLetterId(); });
         return out;
     }
-    void Swipe(const std::vector<LetterBoxUi*>& cells) {
-        auto screen = [this](Engine::Vec2 world) { return runtime->GetCamera().WorldToScreen(world); };
-        Engine::Vec2 from = cells.front()->GetCenterPosition();
-        Engine::Vec2 to = cells.back()->GetCenterPosition();
-        runtime->GetInput().QueuePointerDown(screen(from));
-        Step();
-        for (int i = 1; i <= 12; ++i) {
-            runtime->GetInput().QueuePointerMove(screen(Engine::Vec2::Lerp(from, to, i / 12.0f)));
-            Step();
-        }
-        runtime->GetInput().QueuePointerUp(screen(to));
-        Step();
-    }
 };
 
 TEST_F(LightTutorialTest, TopicFirstThenOneWordAndGoneWithTheFirstFoundWord) {
@@ -103,7 +90,7 @@ TEST_F(LightTutorialTest, TopicFirstThenOneWordAndGoneWithTheFirstFoundWord) {
     EXPECT_FLOAT_EQ(help->boardMessageBubbleCanvasGroup->alpha, 1.0f);
     EXPECT_TRUE(help->fingerAnimator->IsLooping());
 
-    Swipe(lit);
+    SwipeCells(lit);
     EXPECT_TRUE(help->IsFinishing());
     EXPECT_EQ(Touchable().size(), GameBoardUI::Instance()->letterBoxList.size()) << "every cell takes swipes again";
     StepSeconds(0.5f);
@@ -135,7 +122,7 @@ TEST_F(LightTutorialTest, AWordFoundUnderTheTopicBubbleOrLeavingTheLevelEndsIt) 
             const auto& available = GameBoardUI::Instance()->availableWords;
             ASSERT_FALSE(available.empty());
             std::vector<LetterBoxUi*> cells = available.front().letterBoxes;
-            Swipe(cells);
+            SwipeCells(cells);
             EXPECT_FLOAT_EQ(help->topicMessageBubbleFadeGroup->alpha, 0.0f);
             StepSeconds(0.5f);
             EXPECT_FALSE(overlay);

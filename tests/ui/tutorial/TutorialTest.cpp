@@ -55,19 +55,6 @@ protected:
         return word;
     }
 
-    void Swipe(const std::vector<LetterBoxUi*>& cells) {
-        auto screen = [this](Engine::Vec2 world) { return runtime->GetCamera().WorldToScreen(world); };
-        Engine::Vec2 from = cells.front()->GetCenterPosition();
-        Engine::Vec2 to = cells.back()->GetCenterPosition();
-        runtime->GetInput().QueuePointerDown(screen(from));
-        Step();
-        for (int i = 1; i <= 12; ++i) {
-            runtime->GetInput().QueuePointerMove(screen(Engine::Vec2::Lerp(from, to, i / 12.0f)));
-            Step();
-        }
-        runtime->GetInput().QueuePointerUp(screen(to));
-        Step();
-    }
     int SolvedWords() const {
         int n = 0;
         for (const auto& word : GameBoardUI::Instance()->allWords) n += word.isSolved;
@@ -102,7 +89,7 @@ TEST_F(TutorialTest, LightsAndNamesEachWordOfTheFirstLevelInTurn) {
         for (LetterBoxUi* box : GameBoardUI::Instance()->letterBoxList)
             EXPECT_EQ(box->IsTouchable(), std::find(lit.begin(), lit.end(), box) != lit.end()) << box->GetLetter();
 
-        Swipe(lit);
+        SwipeCells(lit);
         EXPECT_EQ(SolvedWords(), 1);
         // The bubble goes with the found word and comes back for the next one.
         EXPECT_FLOAT_EQ(tutorial->messageBubbleFadeGroup->alpha, 0.0f);
@@ -113,7 +100,7 @@ TEST_F(TutorialTest, LightsAndNamesEachWordOfTheFirstLevelInTurn) {
         EXPECT_FLOAT_EQ(tutorial->messageBubbleFadeGroup->alpha, 1.0f);
 
         // The second word lies backwards: swiped from its first letter, right to left.
-        Swipe(lit);
+        SwipeCells(lit);
         EXPECT_EQ(SolvedWords(), 2);
         StepSeconds(2.0f);
         lit = Lit();
@@ -122,7 +109,7 @@ TEST_F(TutorialTest, LightsAndNamesEachWordOfTheFirstLevelInTurn) {
         EXPECT_FLOAT_EQ(tutorial->darkLayerImage->color.a, 0.0f);
         EXPECT_TRUE(tutorial->fingerAnimator->IsLooping());
 
-        Swipe(lit);
+        SwipeCells(lit);
         StepSeconds(1.0f);
         EXPECT_FALSE(overlay) << "the overlay leaves with the finished level";
         for (const auto& word : GameBoardUI::Instance()->allWords) EXPECT_TRUE(word.isSolved);
