@@ -35,10 +35,16 @@ void AutoplayBot::Step() {
         }
     }
     // A returning player starts on the menu, and so does one sent back to it: play on from there.
-    if (auto* screens = Core::Ui::CanvasManager::Instance();
-        screens && screens->currentScreen == Core::Enums::ScreenType::Menu) {
-        TapFirstVisible({"PlayButton"}, dt);
-        return;
+    // The first start of a day may open the daily-puzzle calendar instead: play the day.
+    if (auto* screens = Core::Ui::CanvasManager::Instance()) {
+        if (screens->currentScreen == Core::Enums::ScreenType::Menu) {
+            TapFirstVisible({"PlayButton"}, dt);
+            return;
+        }
+        if (screens->currentScreen == Core::Enums::ScreenType::DailyPuzzleMap) {
+            TapFirstVisible({"DayPlayButton"}, dt);
+            return;
+        }
     }
     if (gm->gameState == GameState::Playing || gm->gameState == GameState::Animating) levelTime += dt;
     if (levelTime > kLevelTimeLimit) {

@@ -17,6 +17,8 @@
 #include "ui/FinishCanvasManager.h"
 #include "ui/GameContentUI.h"
 #include "ui/LevelTopicPreviewUI.h"
+#include "ui/daily/DailyPuzzleMapContentUi.h"
+#include "ui/daily/DailyPuzzleUiHandler.h"
 #include "ui/tutorial/LightTutorialManager.h"
 #include "ui/tutorial/TutorialManager.h"
 #include "ui/rewards/CoinsReceivedAnimator.h"
@@ -79,6 +81,10 @@ CanvasManager* CanvasManager::Create(Node* root) {
                         [](Node* parent) { return TutorialManager::CreateTemplate(parent); });
     Templates::Register(ScreenPath("LightTutorialCanvas"),
                         [](Node* parent) { return LightTutorialManager::CreateTemplate(parent); });
+    Templates::Register(ScreenPath("DailyPuzzleMapCanvas"),
+                        [](Node* parent) { return DailyPuzzleMapContentUi::CreateTemplate(parent); });
+    Templates::Register(ScreenPath("DailyPuzzleHeaderCanvas"),
+                        [](Node* parent) { return DailyPuzzleUiHandler::CreateTemplate(parent); });
 
     // One backdrop behind every screen, so a screen change never shows an empty frame.
     Node* backdrop = UiKit::MakeStretched(root, "Backdrop");

@@ -19,6 +19,7 @@
 #include "engine/time/Tween.h"
 #include "ui/CanvasAnimator.h"
 #include "ui/CanvasManager.h"
+#include "ui/daily/DailyPuzzleUiHandler.h"
 #include "ui/GameContentUI.h"
 #include "ui/Palette.h"
 #include "ui/UiKit.h"
@@ -275,14 +276,21 @@ void FinishCanvasManager::LevelFinished(const Core::Models::Level& level) {
                      {"levelId", static_cast<int64_t>(level.levelId)}});
     Core::Analytics::AnalyticsSink::Instance().Report("CurrentScreen", {{"screen", std::string("LevelFinish")}});
 
-    // Without brain ranks every level earns the plain cheer; the theme celebration and the daily
-    // result have no view yet, so those levels take the same road.
     PrepareForLevelFinish();
     FadeInDarkLayer(kDarkFadeIn);
     if (auto* content = GameContentUI::Instance()) {
         content->MakeWordSlotsDisappear();
         content->MakeTitleTextFadeOut();
     }
+    // A daily puzzle ends with its own result: confetti, the greeting, then the day's rewards.
+    if (gm && gm->IsDailyPuzzle()) {
+        if (auto* daily = Core::Ui::DailyPuzzleUiHandler::Instance()) daily->ShowResult();
+        greeting->StartGreetingAnimation();
+        greeting->Animate();
+        return;
+    }
+    // Without brain ranks every level earns the plain cheer; the theme celebration has no view yet,
+    // so those levels take the same road.
     if (auto* hub = Core::Logic::GameEventPublisher::Instance()) hub->Bravo(this);
 }
 

@@ -126,7 +126,6 @@ TEST_F(ScreenChangeTest, ScreensNotBuiltYetLeaveThePlayerOnTheMenu) {
     SettleScreens();
     events.clear();
     screens->OpenThemeStoreCanvas();
-    screens->OpenDailyPuzzleMapCanvas();
     StepSeconds(0.7f);
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(screens->currentScreen, ScreenType::Menu);

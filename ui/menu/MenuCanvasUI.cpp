@@ -232,9 +232,12 @@ void MenuCanvasUI::RefreshDailyPuzzleButton() {
                 CanPlayDailyPuzzleNow() && Core::Ui::CanvasManager::HasScreen("DailyPuzzleMapCanvas");
     dailyPuzzleButton->GetNode()->SetActive(show);
     // A button that would lead to a screen this build does not have is not offered.
-    themesButton->GetNode()->SetActive(Core::Ui::CanvasManager::HasScreen("ThemeStoreCanvas"));
-    // Alone, the themes button takes the middle.
+    const bool themes = Core::Ui::CanvasManager::HasScreen("ThemeStoreCanvas");
+    themesButton->GetNode()->SetActive(themes);
+    // Alone, either button takes the middle.
     themesButton->GetNode()->anchoredPosition = {show ? 170.0f : 0.0f, themesButton->GetNode()->anchoredPosition.y};
+    dailyPuzzleButton->GetNode()->anchoredPosition = {themes ? -170.0f : 0.0f,
+                                                      dailyPuzzleButton->GetNode()->anchoredPosition.y};
 }
 
 // ---------------------------------------------------------------- buttons
