@@ -8,6 +8,7 @@
 #include "core/interfaces/IScreenNavigator.h"
 #include "core/data/GameClock.h"
 #include "core/data/GameContext.h"
+#include "core/localization/LanguageManager.h"
 #include "core/logic/GameEventPublisher.h"
 #include "engine/core/Printer.h"
 #include "engine/scene/Runtime.h"
@@ -103,7 +104,9 @@ void GameManager::LoadInitialScreen() {
         LoadNextLevel(true);
         return;
     }
-    if (data->GetNextDailyPuzzle() && IsFirstAppOpenOnThatDay()) {
+    // Daily puzzles are Turkish only: an English player never gets the calendar.
+    const bool english = Localization::LanguageManager::GetLanguage() == Enums::GameLanguage::English;
+    if (!english && data->GetNextDailyPuzzle() && IsFirstAppOpenOnThatDay()) {
         if (navigator) navigator->OpenDailyPuzzleMapCanvas();
         return;
     }
