@@ -20,6 +20,7 @@
 #include "ui/CanvasAnimator.h"
 #include "ui/CanvasManager.h"
 #include "ui/daily/DailyPuzzleUiHandler.h"
+#include "ui/dialogs/DialogController.h"
 #include "ui/GameContentUI.h"
 #include "ui/Palette.h"
 #include "ui/UiKit.h"
@@ -384,6 +385,13 @@ Routine FinishCanvasManager::NextLevelButtonSequence(float buttonWait, float sli
 void FinishCanvasManager::NextLevelButtonTapped() {
     if (!waitingForTap) return;
     if (auto* screens = Core::Ui::CanvasManager::Instance(); screens && screens->isAnimating) return;
+    // With tickets on and none left, the no-tickets dialog stands in for the level.
+    auto* data = Core::Data::DataManager::Instance();
+    if (Core::Logic::GameManager::isTicketSystemActive && Core::Logic::GameManager::isTicketSystemActive() && data &&
+        !data->HasTickets() && CurrentLevelIndex() != -1) {
+        if (auto* dialogs = Core::Ui::DialogController::Instance()) dialogs->OpenNoTicketsDialogDialog(true);
+        return;
+    }
     LoadNextLevel();
 }
 

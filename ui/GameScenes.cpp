@@ -4,6 +4,7 @@
 #include "core/ads/InterstitialDecision.h"
 #include "core/audio/AudioManager.h"
 #include "core/data/DataManager.h"
+#include "core/data/TicketSystem.h"
 #include "core/dictionary/DictionaryMaster.h"
 #include "core/localization/LanguageManager.h"
 #include "core/logic/GameEventPublisher.h"
@@ -36,6 +37,7 @@ void CreateServices(Node* sceneRoot) {
     language->AddComponent<Core::Localization::LanguageManager>();
     Node* data = Node::Create("DataManager", sceneRoot);
     data->AddComponent<Core::Data::DataManager>();
+    data->AddComponent<Core::Data::TicketSystem>();
     Node* dictionary = Node::Create("DictionaryMaster", sceneRoot);
     dictionary->AddComponent<Core::Logic::DictionaryMaster>();
     Node* audio = Node::Create("AudioManager", sceneRoot);
@@ -52,6 +54,7 @@ void CreateServices(Node* sceneRoot) {
     // The sponsor card sits over every screen: while it is up the back key is its own.
     Core::Ui::HeaderCanvasManager::isBackKeyTaken = [] { return Core::Ui::SponsorCardUI::TakesBackKey(); };
     Core::Ui::HeaderCanvasManager::showInterstitialIfDue = [] { Core::Ads::InterstitialDecision::ShowInterstitialIfDue(); };
+    Core::Logic::GameManager::isTicketSystemActive = &Core::Data::TicketSystem::IsTicketSystemAvailable;
 }
 
 void BuildSplash(Node* root) {

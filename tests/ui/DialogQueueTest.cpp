@@ -154,7 +154,6 @@ TEST_F(DialogQueueTest, ArgumentsReachTheDialogAndMissingDialogsAreNotQueued) {
     EXPECT_EQ(probe->rewardSource, Core::Enums::RewardSource::DailyPuzzleReward);
 
     EXPECT_EQ(dialogs->OpenChestDialog(), nullptr);
-    EXPECT_EQ(dialogs->OpenNoTicketsDialogDialog(true), nullptr);
     EXPECT_EQ(dialogs->dialogQueue.size(), 1u);
 }
 

@@ -11,6 +11,7 @@
 #include "ui/dialogs/CustomLevelSetterUi.h"
 #include "ui/dialogs/DialogArguments.h"
 #include "ui/dialogs/DictionaryDialogUI.h"
+#include "ui/dialogs/NoTicketsDialogUi.h"
 #include "ui/dialogs/InstructionDialogUI.h"
 #include "ui/dialogs/LanguageChangerDialogUi.h"
 #include "ui/dialogs/LoadingSpinnerUi.h"
@@ -64,6 +65,8 @@ void DialogController::RegisterTemplates() {
                         [](Node* parent) { return ReviewDialogUi::CreateTemplate(parent); });
     Templates::Register(TemplatePath("DictionaryDialog"),
                         [](Node* parent) { return DictionaryDialogUI::CreateTemplate(parent); });
+    Templates::Register(TemplatePath("NoTicketsDialog"),
+                        [](Node* parent) { return NoTicketsDialogUi::CreateTemplate(parent); });
     Templates::Register(TemplatePath("InstructionDialog"),
                         [](Node* parent) { return InstructionDialogUI::CreateTemplate(parent); });
     Templates::Register(TemplatePath("RewardDialog"),

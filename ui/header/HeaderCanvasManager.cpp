@@ -23,6 +23,7 @@
 #include "ui/dialogs/DialogController.h"
 #include "ui/dialogs/UiSounds.h"
 #include "ui/header/PointsHeader.h"
+#include "ui/header/HeaderTicketContainerUi.h"
 
 using namespace Engine;
 
@@ -97,6 +98,7 @@ HeaderCanvasManager* HeaderCanvasManager::Create(Node* headerCanvas, Node* safeA
     PointsHeader* points = PointsHeader::Create(infoSlot);
     Node* tickets = Node::Create("TicketContainer", infoSlot);
     tickets->Stretch();
+    HeaderTicketContainerUi::Create(tickets);
     tickets->SetActive(false);
 
     Node* coins = Node::Create("CoinContainer", bar);
