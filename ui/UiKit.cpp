@@ -95,4 +95,15 @@ Button* MakeIconButton(Node* parent, const std::string& name, const std::string&
     return button;
 }
 
+Image* MakeHeaderPill(Node* parent) {
+    Node* pill = Node::Create("Pill", parent);
+    pill->Stretch();
+    pill->sizeDelta = {-40, -52};
+    pill->anchoredPosition = {20, 0};
+    auto* image = pill->AddComponent<Image>();
+    image->color = Color::Hex(0x2B1B7A, 0.38f);
+    image->cornerRadius = 49;
+    return image;
+}
+
 }  // namespace UiKit

@@ -34,6 +34,10 @@ ChunkyButton MakeChunkyButton(Engine::Node* parent, const std::string& name, con
                               Engine::Vec2 position, Engine::Vec2 size, Engine::Color face, Engine::Color lip,
                               float fontSize = 64.0f);
 
+// The header's counter pill (coins, points, tickets): a soft rounded band filling parent, leaving
+// room on its left for the counter's picture.
+Engine::Image* MakeHeaderPill(Engine::Node* parent);
+
 // A round icon button (back, settings) with a sprite on a soft disc.
 Engine::Button* MakeIconButton(Engine::Node* parent, const std::string& name, const std::string& sprite,
                                Engine::Vec2 position, float size);

@@ -106,13 +106,8 @@ HeaderCanvasManager* HeaderCanvasManager::Create(Node* headerCanvas, Node* safeA
     coins->sizeDelta = {0, 0};
     Node* content = Node::Create("Content", coins);
     content->Stretch();
-    Node* pill = Node::Create("Pill", content);
-    pill->Stretch();
-    pill->sizeDelta = {-40, -52};
-    pill->anchoredPosition = {20, 0};
-    auto* pillImage = pill->AddComponent<Image>();
-    pillImage->color = Color::Hex(0x2B1B7A, 0.38f);
-    pillImage->cornerRadius = 49;
+    Image* pillImage = UiKit::MakeHeaderPill(content);
+    Node* pill = pillImage->GetNode();
     Text* inside = UiKit::MakeLabel(pill, "CoinsInsideText", "0", 54, Color::Hex(0x1B1240, 0.35f));
     inside->GetNode()->sizeDelta = {-100, -10};
     inside->GetNode()->anchoredPosition = {34, -4};

@@ -21,13 +21,8 @@ namespace Core::Ui {
 
 HeaderTicketContainerUi* HeaderTicketContainerUi::Create(Node* container) {
     auto* view = container->AddComponent<HeaderTicketContainerUi>();
-    Node* pill = Node::Create("Pill", container);
-    pill->Stretch();
-    pill->sizeDelta = {-40, -52};
-    pill->anchoredPosition = {20, 0};
-    auto* pillImage = pill->AddComponent<Image>();
-    pillImage->color = Color::Hex(0x2B1B7A, 0.38f);
-    pillImage->cornerRadius = 49;
+    Image* pillImage = UiKit::MakeHeaderPill(container);
+    Node* pill = pillImage->GetNode();
     pillImage->raycastTarget = true;
     view->ticketText = UiKit::MakeLabel(pill, "TicketText", "0 / 0", 46, Color::White());
     view->ticketText->GetNode()->sizeDelta = {-90, -10};

@@ -24,13 +24,8 @@ PointsHeader* PointsHeader::Instance() {
 PointsHeader* PointsHeader::Create(Node* parent) {
     Node* root = Node::Create("PointsCounter", parent);
     root->Stretch();
-    Node* pill = Node::Create("Pill", root);
-    pill->Stretch();
-    pill->sizeDelta = {-40, -52};
-    pill->anchoredPosition = {20, 0};
-    auto* pillImage = pill->AddComponent<Image>();
-    pillImage->color = Color::Hex(0x2B1B7A, 0.38f);
-    pillImage->cornerRadius = 49;
+    Image* pillImage = UiKit::MakeHeaderPill(root);
+    Node* pill = pillImage->GetNode();
     Node* star = UiKit::MakeNode(root, "Star", {0, 0}, {104, 104});
     star->SetAnchors({0, 0.5f}, {0, 0.5f});
     star->anchoredPosition = {40, 2};
