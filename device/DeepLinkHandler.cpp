@@ -8,7 +8,7 @@
 #include "engine/core/Printer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SingleInstance.h"
-#include "ui/dialogs/DialogController.h"
+#include "core/interfaces/IDialogPresenter.h"
 
 namespace TARVO::Utils {
 
@@ -134,7 +134,7 @@ Engine::Routine DeepLinkHandler::HandleLater(std::vector<std::string>* list) {
     co_await Engine::Wait(kHandlingDelay);
     // A link that opened the game arrives while the splash still runs: its reward waits for the
     // screens that can show it, so it is never dropped.
-    co_await Engine::WaitUntil([] { return Core::Ui::DialogController::Instance() != nullptr; });
+    co_await Engine::WaitUntil([] { return Core::Interfaces::IDialogPresenter::Current() != nullptr; });
     std::vector<std::string> links = std::move(*list);
     list->clear();
     for (const std::string& link : links) HandleLink(link);
@@ -147,8 +147,8 @@ void DeepLinkHandler::HandleLink(const std::string& link) {
         Engine::Printer::Print("DeepLink ignored: " + link);
         return;
     }
-    if (auto* dialogs = Core::Ui::DialogController::Instance())
-        dialogs->OpenRewardDialog(*rewards, Core::Enums::RewardSource::LevelProgressionReward);
+    if (auto* dialogs = Core::Interfaces::IDialogPresenter::Current())
+        dialogs->PresentRewardDialog(*rewards, Core::Enums::RewardSource::LevelProgressionReward);
 }
 
 }  // namespace TARVO::Utils

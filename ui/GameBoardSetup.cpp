@@ -5,6 +5,7 @@
 #include "game/board/BoardServices.h"
 #include "game/board/GameBoardUI.h"
 #include "ui/CanvasManager.h"
+#include "ui/GameContentUI.h"
 #include "ui/dialogs/DialogController.h"
 #include "ui/footer/GameFooterUI.h"
 
@@ -50,6 +51,22 @@ void Create(Core::Ui::CanvasManager* screens) {
     services.getRevealParticleClone = [](Engine::Node*) -> Engine::Node* {
         auto* footer = GameFooterUI::Instance();
         return footer ? footer->GetRevealParticleClone() : nullptr;
+    };
+    // Found words fly into the word slots of the content area.
+    services.generateSlots = [](const std::vector<Core::Models::Word>& words) {
+        if (auto* content = GameContentUI::Instance()) content->GenerateSlots(words);
+    };
+    services.greetCorrectLetterTextList = [](std::vector<Engine::Node*> images, int wordId,
+                                             std::function<void()> finish) {
+        if (auto* content = GameContentUI::Instance()) {
+            content->GreetCorrectLetterTextList(std::move(images), wordId, std::move(finish));
+            return;
+        }
+        GameSystem::UI::Board::BoardServices::Defaults().greetCorrectLetterTextList(std::move(images), wordId,
+                                                                                     std::move(finish));
+    };
+    services.flashSlotForHint = [](int wordId, int letterIndex) {
+        if (auto* content = GameContentUI::Instance()) content->FlashSlotForHint(wordId, letterIndex);
     };
     // A finished level's words climb the brain ranks.
     services.wordsFound = [](int count) {

@@ -6,6 +6,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/time/Routine.h"
+#include "game/slots/SlotContainerManager.h"
 
 namespace Engine {
 class FadeGroup;
@@ -56,8 +57,7 @@ public:
     // null without a slot area.
     GameSystem::Slot::UI::SlotContainerManager* SlotContainer();
 
-    // Seconds from the hand-over to the last letter's landing for a word of length letters.
-    static float LandingTime(int letters) { return static_cast<float>(letters - 1) * 0.03f + 0.4f; }
+    static float LandingTime(int letters) { return GameSystem::Slot::UI::SlotContainerManager::LandingTime(letters); }
 
 private:
     Engine::Routine SlideIn();

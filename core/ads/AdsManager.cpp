@@ -15,7 +15,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SingleInstance.h"
 #include "engine/storage/Preferences.h"
-#include "ui/dialogs/DialogController.h"
+#include "core/interfaces/IDialogPresenter.h"
 
 namespace Core::Ads {
 
@@ -178,8 +178,8 @@ void AdsManager::ShowRewardedVideo(Enums::RewardSource source) {
     LoadRewardedAd();
     std::string message =
         Localization::StringService::Get(Enums::StringKeys::TOAST_LUTFEN_DAHA_SONRA_TEKRAR_DENEYIN);
-    if (auto* dialogs = Ui::DialogController::Instance())
-        dialogs->ShowToast(message, kToastSeconds);
+    if (auto* dialogs = Interfaces::IDialogPresenter::Current())
+        dialogs->PresentToast(message, kToastSeconds);
     else
         Engine::Printer::Print("AdsManager: no video ready and nowhere to say so: " + message, kAdsLogColour);
 }

@@ -14,7 +14,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/time/Tween.h"
 #include "game/slots/ComboIndicator.h"
-#include "ui/GameContentUI.h"
+#include "game/slots/SlotContainerManager.h"
 
 namespace GameSystem::UI::Board {
 
@@ -38,7 +38,7 @@ void LetLettersGoWithoutSlots(std::vector<Engine::Node*> letterImages, std::func
             if (ref) ref->Destroy();
         });
     }
-    const float landing = GameContentUI::LandingTime(std::max(1, letters));
+    const float landing = GameSystem::Slot::UI::SlotContainerManager::LandingTime(std::max(1, letters));
     Engine::TweenValue(nullptr, 0.0f, 1.0f, landing, [](float) {}).OnComplete(std::move(finishAction));
 }
 
@@ -85,19 +85,12 @@ BoardServices BoardServices::Defaults() {
     s.isSecondScreenOpen = [] { return false; };
     s.instantiateLightTutorialCanvas = [] {};
 
-    s.generateSlots = [](const std::vector<Core::Models::Word>& words) {
-        if (auto* content = GameContentUI::Instance()) content->GenerateSlots(words);
-    };
-    s.greetCorrectLetterTextList = [](std::vector<Engine::Node*> images, int wordId, std::function<void()> finish) {
-        if (auto* content = GameContentUI::Instance()) {
-            content->GreetCorrectLetterTextList(std::move(images), wordId, std::move(finish));
-            return;
-        }
+    // Without a content area there are no slots; the ui wiring installs the real ones.
+    s.generateSlots = [](const std::vector<Core::Models::Word>&) {};
+    s.greetCorrectLetterTextList = [](std::vector<Engine::Node*> images, int, std::function<void()> finish) {
         LetLettersGoWithoutSlots(std::move(images), std::move(finish));
     };
-    s.flashSlotForHint = [](int wordId, int letterIndex) {
-        if (auto* content = GameContentUI::Instance()) content->FlashSlotForHint(wordId, letterIndex);
-    };
+    s.flashSlotForHint = [](int, int) {};
     s.showComboIndicator = [](Engine::Node* parent, Engine::Vec2 worldPosition, int comboCount) {
         if (parent) GameSystem::Slot::UI::ComboIndicator::Create(parent, worldPosition, comboCount);
     };

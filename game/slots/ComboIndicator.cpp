@@ -5,7 +5,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "engine/time/Tween.h"
-#include "ui/Palette.h"
+#include "game/Palette.h"
 
 namespace GameSystem::Slot::UI {
 

@@ -41,6 +41,8 @@ public:
     static constexpr float RowPitch = 1.3f;
     // Space between the top of the area and the first row.
     static constexpr float TopMargin = 12.0f;
+    // Seconds from the hand-over to the last letter's landing for a word of length letters.
+    static constexpr float LandingTime(int letters) { return static_cast<float>(letters - 1) * 0.03f + 0.4f; }
 
     std::array<Engine::Node*, RowCount> rows{};  // row1 ... row5
     std::vector<WordSlotUI*> wordSlotList;

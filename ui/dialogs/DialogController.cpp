@@ -99,7 +99,15 @@ DialogController* DialogController::Create(Node* root) {
 }
 
 void DialogController::Awake() {
-    SingleInstance<DialogController>::Claim(this);
+    if (SingleInstance<DialogController>::Claim(this)) Interfaces::IDialogPresenter::Install(this);
+}
+
+void DialogController::OnDestroy() { Interfaces::IDialogPresenter::Uninstall(this); }
+
+void DialogController::PresentToast(const std::string& message, float seconds) { ShowToast(message, seconds); }
+
+void DialogController::PresentRewardDialog(const Data::RewardList& rewards, Enums::RewardSource source) {
+    OpenRewardDialog(rewards, source);
 }
 
 void DialogController::ResetRectTransform(Node* node, float topAnchor) {

@@ -10,6 +10,7 @@
 #include "core/data/DataManager.h"
 #include "core/enums/PowerUpType.h"
 #include "core/enums/RewardSource.h"
+#include "core/interfaces/IDialogPresenter.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
@@ -33,7 +34,7 @@ class LoadingSpinnerUi;
 // one in the queue is shown. A dialog closes itself, normally with
 // DisableAfterFadeOut([] { DialogController::Instance()->TurnOffCurrentDialog(); }), and the next
 // one opens on the following frame.
-class DialogController : public Engine::Component {
+class DialogController : public Engine::Component, public Interfaces::IDialogPresenter {
 public:
     static constexpr const char* kTemplateFolder = "Prefabs/UiDialogs/";
     static constexpr int kDialogOrder = 10;
@@ -60,6 +61,10 @@ public:
     static inline std::function<void()> beforeRewardDialogSegmentB;
 
     void Awake() override;
+    void OnDestroy() override;
+    // What the layers below ask for (ads, links).
+    void PresentToast(const std::string& message, float seconds) override;
+    void PresentRewardDialog(const Data::RewardList& rewards, Enums::RewardSource source) override;
     void Update(float dt) override;
     // Rewards still waiting in a dialog on screen or in the queue are granted before the game ends.
     void OnApplicationQuit() override;
