@@ -150,13 +150,15 @@ void GameBoardGenerator::SetNewPositions(const std::vector<LetterBoxUi*>& boxes,
 
 // ---------------------------------------------------------------- shuffle
 
-void GameBoardGenerator::ShuffleBoard(Engine::Node* target) {
+bool GameBoardGenerator::ShuffleBoard(Engine::Node* target) {
     GameBoardUI* board = GameBoardUI::Instance();
-    if (!board || !target) return;
+    if (!board || !target) return false;
     if (shuffleSearch) {
         Engine::Printer::Print("SHUFFLE IGNORED: A SHUFFLE IS ALREADY RUNNING", Engine::Color::Hex(0xFFC83D));
-        return;
+        return false;
     }
+    // Nothing left to arrange: the last word is on its way out.
+    if (board->GetUnsolvedWords().empty()) return false;
     if (auto* hub = Core::Logic::GameEventPublisher::Instance()) hub->BoardShuffled();
     followUpCheck.Stop();
     // The board had shrunk itself to its cells; the search may use the whole area again.
@@ -176,9 +178,10 @@ void GameBoardGenerator::ShuffleBoard(Engine::Node* target) {
                                                          target->Size());
     if (shuffleSearch->Step(Engine::Time::Delta()) == BoardSearchStatus::Finished) {
         FinishShuffle();
-        return;
+        return true;
     }
     shuffleRoutine = StartRoutine(TryToFindBetterBoardsForShuffle());
+    return true;
 }
 
 Engine::Routine GameBoardGenerator::TryToFindBetterBoardsForShuffle() {

@@ -44,9 +44,10 @@ public:
     // (only the unsolved ones are laid out); specialLevelNumber picks a fixed board (-1: none).
     void GenerateBoard(Engine::Node* target, const std::vector<Core::Models::Word>& words, int specialLevelNumber,
                        const Core::Models::Level& level);
-    // Starts the shuffle search over the board runtime's cells and raises BoardShuffled. Ignored
-    // while a shuffle is still running (the board is already being laid out anew).
-    void ShuffleBoard(Engine::Node* target);
+    // Starts the shuffle search over the board runtime's cells and raises BoardShuffled. Returns
+    // false, and does nothing, while a shuffle is still running (the board is already being laid
+    // out anew) or when no unsolved word is left to arrange: a shuffle bought then would pay for nothing.
+    bool ShuffleBoard(Engine::Node* target);
     // LevelStarted: the level-start search hands its best board over at its next step.
     void TryingNewBoardsNeedsToStop(const Core::Models::Level& level);
     // Drops any search in progress and the pending follow-up check (the level is being left).

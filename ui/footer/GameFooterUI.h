@@ -13,6 +13,7 @@
 #include "engine/scene/Component.h"
 #include "engine/time/Routine.h"
 #include "ui/footer/FooterLayout.h"
+#include "ui/footer/PowerUpPurchase.h"
 
 namespace Engine {
 class Button;
@@ -117,7 +118,6 @@ public:
     void FillDictionaryMaster(int letterCount);
     void OrganizeButtonPositions(const FooterLayout::Arrangement& arrangement);
     void OrganizeButtonImages(const FooterLayout::Arrangement& arrangement);
-    void SendLog(Core::Enums::PowerUpType type, bool isCoinSink);
     void ToastOrInitializeRewardedReminderDialog();
 
     Engine::Node* ButtonOf(Core::Enums::PowerUpType type) const;
@@ -156,7 +156,10 @@ private:
     void Unsubscribe();
     bool IsBoardBusy() const;
     void RaiseTapped(Core::Enums::PowerUpType type);
-    void ReportFtueAction(const char* action);
+    // The one tap path of hint, shuffle and reveal: the purchase rule, then the use's feedback.
+    void TapPowerUp(Core::Enums::PowerUpType type, const std::function<bool()>& use);
+    bool& InstructionFlagOf(Core::Enums::PowerUpType type);
+    PowerUpWallet WalletFor(Core::Enums::PowerUpType type);
     void FinishInstruction(Core::Enums::PowerUpType type);
     Engine::Vec2 RevealButtonWorldPosition() const;
 
