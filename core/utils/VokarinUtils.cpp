@@ -1,6 +1,7 @@
 #include "core/utils/VokarinUtils.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -16,6 +17,15 @@ RewardList VokarinUtils::RewardsConverter(int coins, int hints, int shuffles, in
     for (const RewardPair& reward : all)
         if (reward.second > 0) rewards.push_back(reward);
     return rewards;
+}
+
+std::vector<std::string> VokarinUtils::SplitWords(const std::string& commaList) {
+    std::vector<std::string> words;
+    std::stringstream stream(commaList);
+    std::string word;
+    while (std::getline(stream, word, ','))
+        if (!word.empty()) words.push_back(word);
+    return words;
 }
 
 Engine::Vec2 VokarinUtils::GetBubblePosition(std::span<const Engine::Vec2> positions, float firstBoxHeight,

@@ -26,6 +26,9 @@ public:
     // Callers pass -1 for what they do not grant.
     static RewardList RewardsConverter(int coins, int hints, int shuffles, int reveals, int themeId, int tickets);
 
+    // The words of a comma-separated list as the save keeps them, empty entries dropped.
+    static std::vector<std::string> SplitWords(const std::string& commaList);
+
     // The boxes' letters in the given order. boxes: any range of boxes or of pointers to boxes.
     template <class Boxes>
     static std::string GetWord(const Boxes& boxes) {

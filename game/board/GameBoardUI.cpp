@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "core/utils/VokarinUtils.h"
 #include "core/analytics/AnalyticsSink.h"
 #include "core/data/Constants.h"
 #include "core/localization/LanguageManager.h"
@@ -23,6 +24,7 @@
 #include "game/board/GameBoardGenerator.h"
 #include "game/board/GameBoardLetterBoxDetector.h"
 #include "game/board/GameBoardWordValidator.h"
+#include "game/board/generation/GameBoardGenerationCore.h"
 #include "game/board/PuzzleGenerationLoading.h"
 #include "game/board/availability/AvailableWordChecker.h"
 #include "game/board/availability/FallingWordsAvailableWordChecker.h"
@@ -46,15 +48,6 @@ bool IsCombo() { return BoardServices::Current().getPointSystemType() == PointSy
 bool IsFallingWords() { return BoardServices::Current().isFallingWordsMechanics(); }
 
 Core::Logic::GameManager* Manager() { return Core::Logic::GameManager::Instance(); }
-
-std::vector<std::string> SplitWords(const std::string& list) {
-    std::vector<std::string> words;
-    std::stringstream stream(list);
-    std::string word;
-    while (std::getline(stream, word, ','))
-        if (!word.empty()) words.push_back(word);
-    return words;
-}
 
 bool Contains(const std::vector<LetterBoxUi*>& cells, const LetterBoxUi* cell) {
     return std::find(cells.begin(), cells.end(), cell) != cells.end();
@@ -153,7 +146,7 @@ void GameBoardUI::InitializeBoard(const Core::Models::Level& level) {
     }
     auto* gm = Manager();
     const bool normal = gm && gm->GetGameType() == GameType::NormalPuzzle;
-    const int specialLevelNumber = normal && level.levelId < 7 ? level.levelId : -1;
+    const int specialLevelNumber = GameBoardGenerationCore::SpecialLevelNumberFor(level.levelId, normal);
     if (generator) generator->GenerateBoard(GetNode(), allWords, specialLevelNumber, level);
 }
 
@@ -163,7 +156,7 @@ void GameBoardUI::SetSolvedWords() {
     auto* gm = Manager();
     if (gm && gm->GetGameType() != GameType::NormalPuzzle) return;
     if (services.getCurrentLevelId() <= 7) return;
-    const std::vector<std::string> found = SplitWords(services.getLastLevelFoundWords());
+    const std::vector<std::string> found = Core::Utils::VokarinUtils::SplitWords(services.getLastLevelFoundWords());
     for (Word& word : allWords)
         if (std::find(found.begin(), found.end(), word.word) != found.end()) word.isSolved = true;
 }

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "core/utils/VokarinUtils.h"
 #include "core/data/Constants.h"
 #include "core/localization/LanguageManager.h"
 #include "core/logic/GameManager.h"
@@ -20,15 +21,6 @@ using LetterBox::LetterBoxUi;
 namespace {
 
 bool IsCombo() { return BoardServices::Current().getPointSystemType() == Core::Enums::PointSystemType::Combo; }
-
-std::vector<std::string> SplitWords(const std::string& list) {
-    std::vector<std::string> words;
-    std::stringstream stream(list);
-    std::string word;
-    while (std::getline(stream, word, ','))
-        if (!word.empty()) words.push_back(word);
-    return words;
-}
 
 }  // namespace
 
@@ -62,7 +54,7 @@ int GameBoardWordValidator::IsSelectedWordValid(const std::string& selectedText,
 }
 
 bool GameBoardWordValidator::IsAlreadyFound(const std::string& selectedText) {
-    for (const std::string& word : SplitWords(BoardServices::Current().getLastLevelFoundWords()))
+    for (const std::string& word : Core::Utils::VokarinUtils::SplitWords(BoardServices::Current().getLastLevelFoundWords()))
         if (word == selectedText) return true;
     return false;
 }

@@ -710,9 +710,8 @@ void LevelChecker::CountStuckBoards(const LevelFileRules& rules, const std::stri
                                     LevelFileSummary& summary) {
     const CultureInfo culture = CultureInfo::ForLanguage(rules.language);
     const std::vector<Word> words = Word::FromLevelWords(levelWords, culture);
-    // The game passes the level id for the first seven normal levels, so they can get their fixed
-    // boards; daily puzzles and later levels pass -1.
-    const int special = rules.kind != LevelFileKind::TurkishDaily && level <= 6 ? level : -1;
+    const int special = UI::Board::GameBoardGenerationCore::SpecialLevelNumberFor(
+        level, rules.kind != LevelFileKind::TurkishDaily);
 
     // A fixed board is the same every time: one run says it all.
     bool fixed = false;

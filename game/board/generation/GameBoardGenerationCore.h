@@ -87,6 +87,14 @@ public:
 
     // ---- Fixed boards of the first levels -------------------------------------------------------
 
+    // The first normal levels may have hand-made boards; the generator is told their level id.
+    static constexpr int kFixedBoardLevelCount = 7;
+    // The level id a normal puzzle passes to the generator so it can pick a fixed board, -1 for a
+    // daily puzzle and every later level.
+    static constexpr int SpecialLevelNumberFor(int levelId, bool normalPuzzle) {
+        return normalPuzzle && levelId >= 0 && levelId < kFixedBoardLevelCount ? levelId : -1;
+    }
+
     // The words (upper case, in id order) the fixed board of this level was drawn for, or none when
     // the level is generated. Turkish levels 0 to 6 and English level 0 have one.
     static std::optional<std::vector<std::string>> FixedBoardWords(Core::Enums::GameLanguage language,
