@@ -291,6 +291,25 @@ bool SdlPlatform::ReadPixels(PixelBuffer& out) const {
     return ok;
 }
 
+bool LoadPngPixels(const std::string& path, PixelBuffer& out) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return false;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) return false;
+    out.width = argb->w;
+    out.height = argb->h;
+    out.argb.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
+    SDL_LockSurface(argb);
+    for (int y = 0; y < out.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        std::copy(row, row + out.width, out.argb.begin() + static_cast<ptrdiff_t>(y) * out.width);
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return true;
+}
+
 bool SdlPlatform::SaveScreenshot(const std::string& path) {
     PixelBuffer pixels;
     if (!ReadPixels(pixels)) {

@@ -33,6 +33,9 @@ struct PixelBuffer {
     Color At(int x, int y) const;
 };
 
+// Decodes a PNG file into pixels (for checking a written screenshot); false when it cannot be read.
+bool LoadPngPixels(const std::string& path, PixelBuffer& out);
+
 // The window (or the offscreen surface), the SDL renderer behind it, fonts, and the
 // translation of SDL events into the runtime's input.
 class SdlPlatform {

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+
+#include "engine/sdl/SdlPlatform.h"
 
 namespace {
 
@@ -66,11 +69,14 @@ TEST_F(ExecutableTest, HeadlessScreenshotNeedsNoDisplay) {
     fs::path png = dir / "out.png";
     RunResult r = RunGame("--headless --frames 10 --screenshot " + png.string() + " --data-dir " + (dir / "d").string());
     EXPECT_EQ(r.status, 0) << r.output;
-    ASSERT_TRUE(fs::exists(png));
-    std::ifstream in(png, std::ios::binary);
-    char magic[8] = {};
-    in.read(magic, 8);
-    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    Engine::PixelBuffer pixels;
+    ASSERT_TRUE(Engine::LoadPngPixels(png.string(), pixels)) << "not a readable PNG";
+    EXPECT_EQ(pixels.width, 540);
+    EXPECT_EQ(pixels.height, 960);
+    // A drawn screen, not an empty surface: many colours, and the middle unlike the corner.
+    std::set<uint32_t> colours(pixels.argb.begin(), pixels.argb.end());
+    EXPECT_GT(colours.size(), 50u);
+    EXPECT_NE(pixels.argb[static_cast<size_t>(480) * 540 + 270], pixels.argb[0]);
 }
 
 TEST_F(ExecutableTest, ScriptErrorsStopWithLineNumberAndStatusTwo) {

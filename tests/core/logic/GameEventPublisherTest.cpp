@@ -43,7 +43,7 @@ class GameEventPublisherTest : public TestSupport::RuntimeFixture {
   Listener c{"c", &log};
 };
 
-TEST_F(GameEventPublisherTest, RaisingWithNobodySubscribedDoesNothing) {
+TEST_F(GameEventPublisherTest, RaisingWithNobodySubscribedKeepsNothingForLaterHandlers) {
   ASSERT_EQ(GameEventPublisher::Instance(), hub);
   Core::Models::Level level;
   hub->ScreenWillDisappear(Core::Enums::ScreenType::Menu);
@@ -75,7 +75,14 @@ TEST_F(GameEventPublisherTest, RaisingWithNobodySubscribedDoesNothing) {
   hub->TicketConsumed();
   hub->TicketEarnedByAd();
   hub->BrainStartedFlying();
-  EXPECT_TRUE(hub->NotifyOnWordSolvedObservers.IsEmpty());
+
+  // Nothing was kept for later: a handler that joins now hears only what is raised from now on.
+  hub->NotifyOnWordSolvedObservers.Subscribe(&a, &Listener::WordSolved);
+  hub->NotifyOnLevelFinishedObservers.Subscribe(&b, [this](const Core::Models::Level&) { log.push_back("finished"); });
+  Step();
+  EXPECT_TRUE(log.empty());
+  hub->WordSolved();
+  EXPECT_EQ(log, (Lines{"a"}));
 }
 
 // Every raise method must reach its own list and no other: subscribe one counter per list, raise

@@ -85,6 +85,20 @@ TEST_F(WordValidationTest, SwipedCellsTakeTheSolvedWordsIdentities) {
     EXPECT_EQ(board->availableWords[0].wordId, 0);
 }
 
+TEST_F(WordValidationTest, ALongerWordSwipedOverAnotherWordsCellsTradesIdentitiesByPosition) {
+    // KAR read right to left on RAK's cells; KAR's own cells lie below. Two-letter words cannot
+    // tell a trade by position from one by letter id: three letters can.
+    Place({"KAR", "RAK"}, {"R1.0 A1.1 K1.2", "K0.0 A0.1 R0.2"});
+    Check({At(1, 2), At(1, 1), At(1, 0)});
+    ASSERT_TRUE(board->allWords[0].isSolved);
+    // Every cell left keeps the letter it showed, and together they still spell RAK.
+    EXPECT_EQ(Picture(), std::vector<std::string>({"K1 A1 R1"}));
+    EXPECT_EQ(LettersOf(CellsOfWord(1)), "RAK");
+    EXPECT_TRUE(CellsOfWord(0).empty());
+    ASSERT_EQ(board->availableWords.size(), 1u);
+    EXPECT_EQ(board->availableWords[0].wordId, 1);
+}
+
 TEST_F(WordValidationTest, ASolvedWordSwipedAgainIsAWrongAttempt) {
     Place({"AT", "TA"}, {"T1.0 A1.1", "A0.0 T0.1"});
     Check({At(0, 0), At(0, 1)});

@@ -22,15 +22,21 @@ TEST(LetterSpriteServiceTest, LettersMapToTheirPicturesWithTheLanguagesCasing) {
     struct Case {
         const char* letter;
         bool turkish;
-        const char* picture;
+        const char* sprite;  // written out: the shipped file names are what saves and art rely on
     };
-    for (const Case& c : {Case{"A", true, "a"}, Case{"ç", true, "ç"}, Case{"Ğ", true, "ğ"}, Case{"I", true, "ı"},
-                          Case{"ı", true, "ı"}, Case{"i", true, "i"}, Case{"İ", true, "i"}, Case{"ş", true, "ş"},
-                          Case{"w", true, "w"}, Case{"i", false, "ı"}, Case{"q", false, "q"}, Case{"é", true, ""},
-                          Case{"7", false, ""}}) {
+    for (const Case& c : {Case{"A", true, "Sprites/LetterBox/Letters/a"},
+                          Case{"ç", true, "Sprites/LetterBox/Letters/c-cedilla"},
+                          Case{"Ğ", true, "Sprites/LetterBox/Letters/g-breve"},
+                          Case{"I", true, "Sprites/LetterBox/Letters/i-dotless"},
+                          Case{"ı", true, "Sprites/LetterBox/Letters/i-dotless"},
+                          Case{"i", true, "Sprites/LetterBox/Letters/i-dotted"},
+                          Case{"İ", true, "Sprites/LetterBox/Letters/i-dotted"},
+                          Case{"ş", true, "Sprites/LetterBox/Letters/s-cedilla"},
+                          Case{"w", true, "Sprites/LetterBox/Letters/w"},
+                          Case{"i", false, "Sprites/LetterBox/Letters/i-dotless"},
+                          Case{"q", false, "Sprites/LetterBox/Letters/q"}, Case{"é", true, ""}, Case{"7", false, ""}}) {
         const CultureInfo culture = c.turkish ? CultureInfo::Turkish() : CultureInfo::English();
-        const std::string expected = LetterSpriteService::PicturePath(c.picture);
-        EXPECT_EQ(LetterSpriteService::SpriteForLetter(c.letter, culture), expected) << c.letter;
+        EXPECT_EQ(LetterSpriteService::SpriteForLetter(c.letter, culture), c.sprite) << c.letter;
     }
 }
 
@@ -71,7 +77,7 @@ protected:
 
 TEST_F(LetterBoxUiTest, ACellShowsItsLetterAndIsNamedForItsIdentityAndPlace) {
     LetterBoxUi* box = MakeCell(3);
-    EXPECT_EQ(box->letterImage->GetSprite(), LetterSpriteService::PicturePath("ş"));
+    EXPECT_EQ(box->letterImage->GetSprite(), "Sprites/LetterBox/Letters/s-cedilla");
     EXPECT_EQ(box->GetNode()->Name(), "W2,  L4 | Ş | row:3, col:1");
     EXPECT_EQ(box->GetNode()->anchoredPosition, Engine::Vec2(kCell * 1.5f, kCell * 3.5f));
     EXPECT_FALSE(box->IsShadowVisible());
