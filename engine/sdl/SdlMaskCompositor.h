@@ -1,0 +1,50 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+// Draws a run of commands through a shaped mask: the commands into one offscreen layer, the
+// mask's coverage into another, then the layer scaled by the coverage over the frame. On the GPU
+// this is two copies with custom blend modes; SDL's software renderer has none, so there the
+// two layers are combined on the CPU, inside the mask's box only.
+class SdlMaskCompositor {
+public:
+    using Draw = std::function<void()>;
+    using Warn = std::function<void(const std::string& key, const std::string& line)>;
+
+    SdlMaskCompositor() = default;
+    SdlMaskCompositor(const SdlMaskCompositor&) = delete;
+    SdlMaskCompositor& operator=(const SdlMaskCompositor&) = delete;
+
+    // Composites inside box (output pixels). False when it could not: the caller then draws the
+    // commands clipped to the box instead.
+    bool Composite(SDL_Renderer* r, const SDL_Rect& outputRect, const SDL_Rect& box, const Draw& drawContent,
+                   const Draw& drawMask, const Warn& warn);
+    // Forgets the layers, destroying them only while their renderer is still alive; a new
+    // renderer is probed for custom blend modes again.
+    void Drop(bool rendererAlive, bool newRenderer);
+
+    bool HasTargets() const { return targetW > 0; }
+    bool UsesGpu() const { return gpuMasks; }
+
+private:
+    bool EnsureTargets(SDL_Renderer* r, const SDL_Rect& outputRect);
+    bool CombineOnCpu(SDL_Renderer* r, const SDL_Rect& box);
+
+    SDL_Texture* contentTarget = nullptr;
+    SDL_Texture* maskTarget = nullptr;
+    SDL_Texture* composite = nullptr;
+    int targetW = 0, targetH = 0;
+    bool blendProbed = false;
+    bool gpuMasks = false;
+    SDL_BlendMode multiplyByAlpha = SDL_BLENDMODE_INVALID;
+    SDL_BlendMode premultipliedOver = SDL_BLENDMODE_INVALID;
+    std::vector<Uint32> contentPixels, maskPixels;
+};
+
+}  // namespace Engine

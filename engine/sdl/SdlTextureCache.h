@@ -1,0 +1,89 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+class Resources;
+class SdlFontLibrary;
+struct TextRun;
+
+// One cached texture: a PNG, an SVG raster at one width, a text run or a corner disc.
+struct SdlTexture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    int contentW = 0, contentH = 0;  // the part the picture covers (an SVG raster's last row may be partial)
+    int baseline = 0;                // text only
+    bool opaque = false;             // every pixel fully covered: drawn without blending
+    uint64_t lastUse = 0;
+    std::string base;  // SVG rasters: the sprite path
+    int size = 0;      // SVG rasters: the raster width
+};
+
+// Where a sprite's picture comes from and its size in its own units.
+struct SpriteSource {
+    bool valid = false;
+    bool svg = false;
+    std::filesystem::path file;
+    Vec2 nativeSize;
+};
+
+// The renderer's textures: pictures rasterised at the size they are drawn, text runs and corner
+// discs, each kept while it is used and evicted oldest first past a cap. The textures belong to
+// the SDL renderer of the frame they were made in; the owner drops them when that renderer goes.
+class SdlTextureCache {
+public:
+    SdlTextureCache() = default;
+    SdlTextureCache(const SdlTextureCache&) = delete;
+    SdlTextureCache& operator=(const SdlTextureCache&) = delete;
+
+    void BeginFrame(SDL_Renderer* renderer, SdlFontLibrary* fonts, uint64_t frame);
+    // Evicts what has not been used for a while; call after the frame is drawn.
+    void EndFrame();
+    // Forgets every texture, destroying them only while their renderer is still alive.
+    void Drop(bool rendererAlive);
+
+    const SpriteSource& Source(const std::string& path);
+    // The sprite's texture for drawing it pixelsWide x pixelsHigh on screen; null when it cannot be made.
+    const SdlTexture* Sprite(const std::string& path, const SpriteSource& source, float pixelsWide, float pixelsHigh);
+    const SdlTexture* Text(const TextRun& run, int pixelSize);
+    // A white disc with exact edge coverage, 2R pixels across.
+    SDL_Texture* Disc(int radius);
+
+    size_t SpriteCount() const { return pngs.size() + svgs.size(); }
+    size_t TextCount() const { return texts.size(); }
+    void WarnOnce(const std::string& key, const std::string& line);
+
+    // The width an SVG is rasterised at to be drawn `pixels` wide: the exact whole size, so the
+    // picture is copied pixel for pixel instead of stretched.
+    static int SvgRasterWidth(float pixels);
+
+private:
+    SDL_Texture* Upload(SDL_Surface* surface, bool* opaque = nullptr);
+    const SdlTexture* StandInRaster(const std::string& path, int width);
+    void Evict(std::unordered_map<std::string, SdlTexture>& cache, size_t cap);
+
+    SDL_Renderer* r = nullptr;
+    SdlFontLibrary* fonts = nullptr;
+    uint64_t frame = 0;
+    const Resources* sourcesFrom = nullptr;
+    std::unordered_map<std::string, SpriteSource> sources;
+    std::unordered_map<std::string, SdlTexture> pngs;
+    std::unordered_map<std::string, SdlTexture> svgs;
+    std::unordered_map<std::string, std::vector<int>> svgWidths;  // raster widths cached per path
+    std::unordered_map<std::string, uint64_t> svgWanted;          // path@width -> last frame asked for
+    std::unordered_map<std::string, SdlTexture> texts;
+    std::unordered_map<int, SdlTexture> discs;  // by radius in pixels
+    std::unordered_set<std::string> warned;
+};
+
+}  // namespace Engine
