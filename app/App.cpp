@@ -119,6 +119,8 @@ int Run(const CommandLine& options) {
         Engine::Runtime runtime;
         runtime.SetResources(&resources);
         Engine::SdlRenderer renderer(platform);
+        // Headless, nobody looks at a frame unless a screenshot or probe reads it.
+        renderer.SetDeferred(options.headless && !options.drawEveryFrame);
         runtime.SetRenderer(&renderer);
 
         GameSession session(runtime, settings);

@@ -64,6 +64,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--help", &o.help},         {"-h", &o.help},
         {"--version", &o.version},   {"--headless", &o.headless},
         {"--fullscreen", &o.fullscreen}, {"--dump-state", &o.dumpState},
+        {"--draw-every-frame", &o.drawEveryFrame},
     };
 
     for (size_t i = 0; i < args.size(); ++i) {
@@ -125,6 +126,7 @@ std::string UsageText() {
            "  --window WxH           window size in points (default 540x960)\n"
            "  --fullscreen           start in full screen\n"
            "  --headless             run without a window or sound, on a fixed 50 fps clock\n"
+           "  --draw-every-frame     headless: draw every frame's pixels, not only the ones read\n"
            "  --frames N             stop after N frames\n"
            "  --screenshot FILE      write the last frame to FILE as PNG (works headless)\n"
            "  --seed N               fix the random source for a reproducible run\n"

@@ -13,6 +13,8 @@ struct CommandLine {
     bool headless = false;
     bool fullscreen = false;
     bool dumpState = false;
+    // Headless runs draw a frame's pixels only when something reads them; this draws them all.
+    bool drawEveryFrame = false;
     std::optional<int> frames;
     std::optional<std::string> screenshot;
     int windowWidth = 540;

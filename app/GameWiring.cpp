@@ -9,6 +9,7 @@
 #include "core/abtesting/RemoteConfigHandler.h"
 #include "core/data/DataManager.h"
 #include "core/data/StateDump.h"
+#include "core/dictionary/DictionaryMaster.h"
 #include "core/localization/LanguageChanger.h"
 #include "device/DeepLinkHandler.h"
 #include "device/NotificationService.h"
@@ -74,6 +75,10 @@ bool GameSession::Finished() const { return impl->finished; }
 int GameSession::ExitStatus() const { return impl->exitStatus; }
 
 void GameSession::BeforeFrame() {
+    // Headless, the fixed clock waits for the background work the game would wait for, so a
+    // script and a seed give the same frames on a busy machine as on a quiet one.
+    if (impl->settings.options.headless)
+        if (auto* dictionary = Core::Logic::DictionaryMaster::Instance()) dictionary->WaitForWordList();
     if (impl->bot) {
         impl->bot->Step();
         if (impl->bot->Finished()) {

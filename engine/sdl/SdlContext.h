@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Math.h"
@@ -40,6 +41,8 @@ struct SdlContext {
 struct SdlContextSlot {
     std::weak_ptr<SdlContext> context;
     uint32_t generation = 0;  // grows with every Open
+    // Set by a renderer that draws only when its pixels are read: draws the frame it holds back.
+    std::function<void()> drawPending;
 };
 
 }  // namespace Engine

@@ -278,6 +278,7 @@ Color PixelBuffer::At(int x, int y) const {
 
 bool SdlPlatform::ReadPixels(PixelBuffer& out) const {
     if (!context || !context->renderer) return false;
+    if (slot->drawPending) slot->drawPending();
     SDL_Renderer* r = context->renderer;
     SDL_Texture* target = SDL_GetRenderTarget(r);
     SDL_SetRenderTarget(r, nullptr);

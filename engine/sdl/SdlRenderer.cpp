@@ -466,7 +466,28 @@ struct SdlRenderer::Impl {
 
     // ---- frame ----
 
+    // The frame held back while deferred: the runtime keeps its draw list until its next tick.
+    bool deferred = false;
+    const DrawList* pendingList = nullptr;
+    Camera pendingCamera;
+
+    void DrawPending() {
+        if (!pendingList) return;
+        const DrawList* list = pendingList;
+        pendingList = nullptr;
+        Draw(*list, pendingCamera);
+    }
+
     void Render(const DrawList& list, const Camera& camera) {
+        if (deferred) {
+            pendingList = &list;
+            pendingCamera = camera;
+            return;
+        }
+        Draw(list, camera);
+    }
+
+    void Draw(const DrawList& list, const Camera& camera) {
         auto ctx = slot->context.lock();
         if (!ctx || !ctx->renderer) return;
         if (boundGeneration != slot->generation) {
@@ -544,7 +565,19 @@ struct SdlRenderer::Impl {
 
 SdlRenderer::SdlRenderer(SdlPlatform& platform) : impl(std::make_unique<Impl>()) { impl->slot = platform.slot; }
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer() {
+    if (impl->deferred) impl->slot->drawPending = nullptr;
+}
+
+void SdlRenderer::SetDeferred(bool deferred) {
+    impl->deferred = deferred;
+    impl->pendingList = nullptr;
+    impl->cache.SetAlwaysSettled(deferred);
+    Impl* self = impl.get();
+    impl->slot->drawPending = deferred ? std::function<void()>([self] { self->DrawPending(); }) : nullptr;
+}
+
+bool SdlRenderer::IsDeferred() const { return impl->deferred; }
 
 void SdlRenderer::Render(const DrawList& list, const Camera& camera) { impl->Render(list, camera); }
 

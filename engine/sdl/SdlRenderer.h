@@ -30,6 +30,12 @@ public:
     Color LetterboxColor() const;
     // Drops every cached texture (they are rebuilt on demand).
     void ClearCaches();
+    // Deferred drawing (for headless runs): Render only keeps the frame, and its pixels are drawn
+    // when somebody reads them (a screenshot, a pixel probe). Nothing else looks at a headless
+    // frame, so the pixel work of all the others is skipped; update, layout, hit tests and the
+    // draw list are untouched. Every deferred frame draws as if its sizes had settled.
+    void SetDeferred(bool deferred);
+    bool IsDeferred() const;
 
     struct Stats {
         size_t spriteTextures = 0;  // PNGs plus SVG rasters

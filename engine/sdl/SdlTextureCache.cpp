@@ -148,7 +148,7 @@ const SdlTexture* SdlTextureCache::Sprite(const std::string& path, const SpriteS
     if (it == svgs.end()) {
         // A size asked for two frames running has settled and gets its own sharp raster.
         uint64_t& wanted = svgWanted[key];
-        const bool settled = wanted + 1 == frame;
+        const bool settled = alwaysSettled || wanted + 1 == frame;
         wanted = frame;
         if (!settled)
             if (const SdlTexture* stand = StandInRaster(path, width)) return stand;

@@ -59,6 +59,9 @@ public:
     // A white disc with exact edge coverage, 2R pixels across.
     SDL_Texture* Disc(int radius);
 
+    // Deferred frames are drawn one at a time, far apart: treat every size as settled.
+    void SetAlwaysSettled(bool settled) { alwaysSettled = settled; }
+
     size_t SpriteCount() const { return pngs.size() + svgs.size(); }
     size_t TextCount() const { return texts.size(); }
     void WarnOnce(const std::string& key, const std::string& line);
@@ -75,6 +78,7 @@ private:
     SDL_Renderer* r = nullptr;
     SdlFontLibrary* fonts = nullptr;
     uint64_t frame = 0;
+    bool alwaysSettled = false;
     const Resources* sourcesFrom = nullptr;
     std::unordered_map<std::string, SpriteSource> sources;
     std::unordered_map<std::string, SdlTexture> pngs;
