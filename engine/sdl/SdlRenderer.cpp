@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/render/DirtyRegions.h"
 #include "engine/render/ShapeGeometry.h"
 #include "engine/render/TextLayout.h"
 #include "engine/sdl/SdlContext.h"
@@ -57,6 +59,7 @@ struct SdlRenderer::Impl {
         // Once the SDL renderer is gone its textures went with it.
         cache.Drop(rendererAlive);
         masks.Drop(rendererAlive, newRenderer);
+        forceFullRedraw = true;
     }
 
     // ---- state ----
@@ -309,10 +312,21 @@ struct SdlRenderer::Impl {
             if (m.d > 0) flip |= SDL_FLIP_VERTICAL;
             SDL_SetTextureColorMod(tex->texture, tint.r, tint.g, tint.b);
             SDL_SetTextureAlphaMod(tex->texture, tint.a);
-            if (flip == SDL_FLIP_NONE)
+            // An opaque picture at full opacity covers what is under it: no blending needed.
+            SDL_SetTextureBlendMode(tex->texture,
+                                    tex->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            if (flip == SDL_FLIP_NONE && amount >= 1.0f && std::fabs(dst.w - static_cast<float>(tex->contentW)) <= 1.0f &&
+                std::fabs(dst.h - static_cast<float>(tex->contentH)) <= 1.0f) {
+                // Rasterised at the size it is drawn: copied pixel for pixel on whole pixels, the
+                // fast unscaled path of every renderer.
+                SDL_Rect exact{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                               tex->contentW, tex->contentH};
+                SDL_RenderCopy(r, tex->texture, &srcRect, &exact);
+            } else if (flip == SDL_FLIP_NONE) {
                 SDL_RenderCopyF(r, tex->texture, &srcRect, &dst);
-            else
+            } else {
                 SDL_RenderCopyExF(r, tex->texture, &srcRect, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            }
             return;
         }
         std::vector<Vec2> poly;
@@ -450,9 +464,10 @@ struct SdlRenderer::Impl {
         DrawShape(shape, m, Color::White());
     }
 
-    void DrawMasked(const DrawList& list, size_t begin, size_t end, const DrawMask& mask) {
+    void DrawMasked(const DrawList& list, size_t begin, size_t end, const DrawMask& mask, const SDL_Rect* region) {
         SDL_Rect box;
         if (!MaskPixelBounds(mask, box)) return;
+        if (region && !SDL_IntersectRect(&box, region, &box)) return;
         auto drawContent = [&] {
             for (size_t i = begin; i < end; ++i) DrawOne(list.commands[i], &box);
         };
@@ -465,6 +480,103 @@ struct SdlRenderer::Impl {
     }
 
     // ---- frame ----
+
+    // ---- what changed ----
+
+    // A software frame buffer keeps its pixels between frames: only what changed is redrawn.
+    DirtyRegionTracker tracker;
+    Affine lastCanvasToPixel;
+    SDL_Rect lastOutputRect{0, 0, 0, 0};
+    Color lastClear;
+    bool forceFullRedraw = true;
+    struct Unit {
+        size_t begin = 0, end = 0;
+        int mask = -1;
+    };
+    std::vector<Unit> units;
+
+    PixelRect CommandBox(const DrawCommand& cmd) const {
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        auto add = [&](Vec2 p) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        };
+        if (cmd.kind == DrawKind::Geometry) {
+            for (const Vertex& v : cmd.vertices) add(canvasToPixel.Apply(v.position));
+        } else {
+            const Affine m = canvasToPixel * cmd.transform;
+            Rect r = cmd.localRect;
+            if (cmd.kind == DrawKind::Text && cmd.text) {
+                // Glyphs may reach past the label's rectangle and its lines' box.
+                const Rect& b = cmd.text->bounds;
+                const float pad = cmd.text->fontSize;
+                const float rx0 = std::min(r.x, b.x) - pad, ry0 = std::min(r.y, b.y) - pad;
+                const float rx1 = std::max(r.x + r.w, b.x + b.w) + pad, ry1 = std::max(r.y + r.h, b.y + b.h) + pad;
+                r = {rx0, ry0, rx1 - rx0, ry1 - ry0};
+            }
+            for (Vec2 p : {r.Min(), Vec2{r.x + r.w, r.y}, r.Max(), Vec2{r.x, r.y + r.h}}) add(m.Apply(p));
+        }
+        if (x1 < x0) return {};
+        // Feathered edges and rounding reach a pixel or two further.
+        PixelRect box{static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2, 0, 0};
+        box.w = static_cast<int>(std::ceil(x1)) + 2 - box.x;
+        box.h = static_cast<int>(std::ceil(y1)) + 2 - box.y;
+        if (cmd.hasClip) {
+            const Vec2 tl = canvasToPixel.Apply({cmd.clip.x, cmd.clip.y + cmd.clip.h});
+            const Vec2 br = canvasToPixel.Apply({cmd.clip.x + cmd.clip.w, cmd.clip.y});
+            const int cx0 = static_cast<int>(std::floor(std::min(tl.x, br.x))) - 1;
+            const int cy0 = static_cast<int>(std::floor(std::min(tl.y, br.y))) - 1;
+            const int cx1 = static_cast<int>(std::ceil(std::max(tl.x, br.x))) + 1;
+            const int cy1 = static_cast<int>(std::ceil(std::max(tl.y, br.y))) + 1;
+            box = box.Intersection({cx0, cy0, cx1 - cx0, cy1 - cy0});
+        }
+        return box;
+    }
+
+    // The commands in drawing units (one command, or a run under one mask) and their footprints.
+    std::vector<DrawFootprint> Footprints(const DrawList& list) {
+        units.clear();
+        std::vector<DrawFootprint> prints;
+        const size_t n = list.commands.size();
+        for (size_t i = 0; i < n;) {
+            const int mi = list.commands[i].maskIndex;
+            const bool masked = mi >= 0 && mi < static_cast<int>(list.masks.size());
+            size_t j = i + 1;
+            if (masked)
+                while (j < n && list.commands[j].maskIndex == mi) ++j;
+            const DrawMask* mask = masked ? &list.masks[static_cast<size_t>(mi)] : nullptr;
+            DrawFootprint print;
+            print.hash = 1469598103934665603ull;
+            for (size_t c = i; c < j; ++c) {
+                print.hash = (print.hash ^ HashDrawCommand(list.commands[c], mask)) * 1099511628211ull;
+                if (!mask) print.box = print.box.Union(CommandBox(list.commands[c]));
+            }
+            if (mask) {
+                SDL_Rect b;
+                if (MaskPixelBounds(*mask, b)) print.box = {b.x, b.y, b.w, b.h};
+            }
+            units.push_back({i, j, masked ? mi : -1});
+            prints.push_back(print);
+            i = j;
+        }
+        return prints;
+    }
+
+    void DrawUnits(const DrawList& list, const std::vector<DrawFootprint>& prints, const SDL_Rect* region) {
+        const PixelRect area = region ? PixelRect{region->x, region->y, region->w, region->h} : PixelRect{};
+        for (size_t u = 0; u < units.size(); ++u) {
+            if (region && !prints[u].box.Intersects(area)) continue;
+            cache.ClearStandInFlag();
+            const Unit& unit = units[u];
+            if (unit.mask < 0)
+                DrawOne(list.commands[unit.begin], region);
+            else
+                DrawMasked(list, unit.begin, unit.end, list.masks[static_cast<size_t>(unit.mask)], region);
+            if (cache.UsedStandIn()) tracker.MarkUnsettled(u);
+        }
+    }
 
     // The frame held back while deferred: the runtime keeps its draw list until its next tick.
     bool deferred = false;
@@ -524,23 +636,35 @@ struct SdlRenderer::Impl {
         SDL_SetRenderTarget(r, nullptr);
         SDL_RenderSetClipRect(r, nullptr);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        SDL_Color clear = ToSdl(list.clearColor);
-        SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, 255);
-        SDL_RenderClear(r);
+        const SDL_Color clear = ToSdl(list.clearColor);
 
-        const size_t n = list.commands.size();
-        for (size_t i = 0; i < n;) {
-            int mi = list.commands[i].maskIndex;
-            if (mi < 0 || mi >= static_cast<int>(list.masks.size())) {
-                DrawOne(list.commands[i], nullptr);
-                ++i;
-                continue;
+        if (!softwareRenderer) {
+            // A GPU back buffer holds nothing worth keeping after a present.
+            tracker.Forget();
+            SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, 255);
+            SDL_RenderClear(r);
+            DrawUnits(list, Footprints(list), nullptr);
+        } else {
+            const bool sameView = std::memcmp(&canvasToPixel, &lastCanvasToPixel, sizeof(Affine)) == 0 &&
+                                  SDL_RectEquals(&outputRect, &lastOutputRect) && list.clearColor == lastClear;
+            std::vector<DrawFootprint> prints = Footprints(list);
+            std::vector<DrawFootprint> kept = prints;
+            const PixelRect whole{0, 0, outputRect.w, outputRect.h};
+            const std::vector<PixelRect> regions = tracker.Update(std::move(kept), whole, forceFullRedraw || !sameView);
+            for (const PixelRect& region : regions) {
+                const SDL_Rect clip{region.x, region.y, region.w, region.h};
+                SDL_RenderSetClipRect(r, &clip);
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, 255);
+                SDL_RenderFillRect(r, &clip);
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                DrawUnits(list, prints, &clip);
             }
-            size_t j = i + 1;
-            while (j < n && list.commands[j].maskIndex == mi) ++j;
-            DrawMasked(list, i, j, list.masks[static_cast<size_t>(mi)]);
-            i = j;
         }
+        forceFullRedraw = false;
+        lastCanvasToPixel = canvasToPixel;
+        lastOutputRect = outputRect;
+        lastClear = list.clearColor;
 
         // Bars last, so anything sliding in from beyond the canvas stays hidden behind them.
         SDL_RenderSetClipRect(r, nullptr);
@@ -578,6 +702,8 @@ void SdlRenderer::SetDeferred(bool deferred) {
 }
 
 bool SdlRenderer::IsDeferred() const { return impl->deferred; }
+
+void SdlRenderer::Invalidate() { impl->forceFullRedraw = true; }
 
 void SdlRenderer::Render(const DrawList& list, const Camera& camera) { impl->Render(list, camera); }
 

@@ -30,6 +30,10 @@ public:
     Color LetterboxColor() const;
     // Drops every cached texture (they are rebuilt on demand).
     void ClearCaches();
+    // On a software frame buffer, which keeps its pixels between frames, only the regions whose
+    // drawing changed are drawn again. Invalidate makes the next frame draw everything.
+    void Invalidate();
+
     // Deferred drawing (for headless runs): Render only keeps the frame, and its pixels are drawn
     // when somebody reads them (a screenshot, a pixel probe). Nothing else looks at a headless
     // frame, so the pixel work of all the others is skipped; update, layout, hit tests and the

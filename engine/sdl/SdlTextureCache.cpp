@@ -119,6 +119,7 @@ const SdlTexture* SdlTextureCache::StandInRaster(const std::string& path, int wi
     auto stand = svgs.find(path + "@" + std::to_string(best));
     if (stand == svgs.end() || !stand->second.texture) return nullptr;
     stand->second.lastUse = frame;
+    usedStandIn = true;
     return &stand->second;
 }
 

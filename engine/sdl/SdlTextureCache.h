@@ -59,6 +59,11 @@ public:
     // A white disc with exact edge coverage, 2R pixels across.
     SDL_Texture* Disc(int radius);
 
+    // Whether a stand-in raster was handed out since the flag was cleared: what was drawn with it
+    // must be drawn again once its own raster is there.
+    void ClearStandInFlag() { usedStandIn = false; }
+    bool UsedStandIn() const { return usedStandIn; }
+
     // Deferred frames are drawn one at a time, far apart: treat every size as settled.
     void SetAlwaysSettled(bool settled) { alwaysSettled = settled; }
 
@@ -79,6 +84,7 @@ private:
     SdlFontLibrary* fonts = nullptr;
     uint64_t frame = 0;
     bool alwaysSettled = false;
+    bool usedStandIn = false;
     const Resources* sourcesFrom = nullptr;
     std::unordered_map<std::string, SpriteSource> sources;
     std::unordered_map<std::string, SdlTexture> pngs;

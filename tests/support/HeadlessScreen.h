@@ -66,6 +66,8 @@ public:
         return true;
     }
 
+    Engine::SdlRenderer* Renderer() { return renderer.get(); }
+
     Engine::SdlPlatform platform;
 
 private:

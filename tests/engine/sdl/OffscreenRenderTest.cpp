@@ -1,6 +1,7 @@
 // Renders a small scene through the real SDL backend and looks at the pixels.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -227,6 +228,45 @@ TEST_F(OffscreenRenderTest, WindowedFrameMatches) {
     EXPECT_TRUE(platform.SaveScreenshot(shot.string()));
     KeepForLooking(shot);
     platform.Present();
+}
+
+// A software frame buffer redraws only what changed: frame after frame of moving, fading,
+// rotating, masked and retyped things, the screen must be what a full redraw would draw.
+TEST_F(OffscreenRenderTest, RedrawingOnlyWhatChangedGivesTheFullFrame) {
+    std::string error;
+    ASSERT_TRUE(Open(true, &error)) << error;
+    BuildScene();
+    Node* mover = Box(Scene(), "Mover", {-400, 0}, {120, 120});
+    mover->AddComponent<Image>("Sprites/Badge");
+    Node* spinner = Box(Scene(), "Spinner", {200, -200}, {160, 60});
+    spinner->AddComponent<Image>()->color = Color(1, 0.5f, 0, 0.7f);
+    auto* counter = Box(Scene(), "Counter", {0, 800}, {600, 120})->AddComponent<Text>("0", 70.0f, FontStyle::Bold);
+    Node* window = Scene()->FindDeep("Window");
+    ASSERT_NE(window, nullptr);
+    Node* inside = window->FindDeep("Inside");
+    ASSERT_NE(inside, nullptr);
+    auto* faded = Scene()->FindDeep("Faded")->GetComponent<FadeGroup>();
+
+    PixelBuffer incremental, full;
+    for (int frame = 1; frame <= 40; ++frame) {
+        mover->anchoredPosition = {-400.0f + 20.0f * static_cast<float>(frame), 40.0f * std::sin(0.3f * frame)};
+        spinner->localRotation = 9.0f * static_cast<float>(frame);
+        if (frame % 3 == 0) counter->text = std::to_string(frame * 7);
+        inside->anchoredPosition = {static_cast<float>(frame % 10) * 12.0f - 60.0f, 0};
+        faded->alpha = 0.2f + 0.02f * static_cast<float>(frame);
+        if (frame == 25) mover->SetActive(false);  // gone: its last place must be cleared
+        platform.PumpEvents(*runtime);
+        Step();
+        ASSERT_TRUE(platform.ReadPixels(incremental));
+        if (frame % 5 != 0) continue;
+        renderer->Invalidate();
+        renderer->Render(runtime->LastDrawList(), runtime->GetCamera());
+        ASSERT_TRUE(platform.ReadPixels(full));
+        ASSERT_EQ(incremental.argb.size(), full.argb.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < full.argb.size(); ++i) differ += incremental.argb[i] != full.argb[i];
+        EXPECT_EQ(differ, 0u) << "frame " << frame;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+// Frames of the real game screen while the autoplay bot plays levels, drawn offscreen by the
+// software renderer at 540 x 960: median, 95th percentile and worst frame over the played levels
+// (milliseconds; the frame budget is 20 ms at 50 fps).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameWiring.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Runtime.h"
+#include "engine/sdl/SdlPlatform.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/services/Audio.h"
+#include "engine/services/Haptics.h"
+#include "engine/storage/MemoryPreferences.h"
+#include "engine/storage/Preferences.h"
+#include "engine/storage/Resources.h"
+
+namespace {
+
+// Past the splash and the first topic card: the board of level 1 is on screen.
+constexpr int kWarmUpFrames = 450;
+constexpr int kMeasuredFrames = 3000;
+
+void BM_GameScreenFrame(benchmark::State& state) {
+    Engine::SdlPlatform platform;
+    Engine::PlatformOptions options;
+    options.headless = true;
+    std::string error;
+    if (!platform.Open(options, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Engine::Resources::Instance().SetRoot(VK_BENCH_ASSETS);
+    Engine::Random::Instance().Seed(7);
+    auto previous = Engine::Preferences::Install(std::make_shared<Engine::MemoryPreferences>());
+    Engine::AudioService::Install(std::make_unique<Engine::NullAudioService>());
+    Engine::HapticsService::Install(std::make_unique<Engine::CountingHaptics>());
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "vk_bench_game_frame";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+
+    std::vector<double> frameMs;
+    {
+        Engine::Runtime runtime;
+        runtime.SetResources(&Engine::Resources::Instance());
+        Engine::SdlRenderer renderer(platform);
+        runtime.SetRenderer(&renderer);
+        App::GameSettings settings;
+        settings.options.headless = true;
+        settings.options.seed = 7;
+        settings.options.autoplay = 1000;
+        settings.dataFolder = data;
+        App::GameSession session(runtime, settings);
+        if (!session.Start(&error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        auto frame = [&] {
+            platform.PumpEvents(runtime);
+            session.BeforeFrame();
+            runtime.Tick(Engine::Time::kFixedStep);
+            session.AfterFrame(platform);
+            platform.Present();
+        };
+        for (int i = 0; i < kWarmUpFrames; ++i) frame();
+        for (auto _ : state) {
+            frameMs.clear();
+            for (int i = 0; i < kMeasuredFrames; ++i) {
+                const auto start = std::chrono::steady_clock::now();
+                frame();
+                frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            }
+        }
+    }
+    Engine::AudioService::Install(nullptr);
+    Engine::HapticsService::Install(nullptr);
+    Engine::Preferences::Install(previous);
+    std::filesystem::remove_all(data);
+
+    std::sort(frameMs.begin(), frameMs.end());
+    if (frameMs.empty()) return;
+    auto at = [&](double q) { return frameMs[std::min(frameMs.size() - 1, static_cast<size_t>(q * frameMs.size()))]; };
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p95_ms"] = at(0.95);
+    state.counters["worst_ms"] = frameMs.back();
+    state.counters["median_share_of_20ms"] = at(0.5) / 20.0;
+}
+BENCHMARK(BM_GameScreenFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
