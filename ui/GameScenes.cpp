@@ -13,6 +13,7 @@
 #include "device/DeepLinkHandler.h"
 #include "device/LocalNotificationManager.h"
 #include "engine/scene/Node.h"
+#include "engine/services/Audio.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "ui/CanvasManager.h"
@@ -41,7 +42,11 @@ void CreateServices(Node* sceneRoot) {
     Node* dictionary = Node::Create("DictionaryMaster", sceneRoot);
     dictionary->AddComponent<Core::Logic::DictionaryMaster>();
     Node* audio = Node::Create("AudioManager", sceneRoot);
-    audio->AddComponent<Core::Audio::AudioManager>();
+    // Without a sound device (headless runs) the clips and music are never made: they would
+    // only take time and memory.
+    audio->SetActive(false);
+    audio->AddComponent<Core::Audio::AudioManager>()->synthesizeSounds = Engine::AudioService::Instance().IsAudible();
+    audio->SetActive(true);
     Node* game = Node::Create("GameManager", sceneRoot);
     game->AddComponent<Core::Logic::GameManager>();
     Node* stats = Node::Create("LevelDataHolder", sceneRoot);

@@ -85,6 +85,9 @@ public:
 
     // Steps fades and retires finished voices; the frame loop calls it once a frame.
     virtual void Update(float dt) = 0;
+    // False for a service that only records what it is asked: nobody hears the samples, so
+    // nothing needs to make them.
+    virtual bool IsAudible() const { return true; }
 };
 
 // No sound at all: keeps the books so tests can see what would have played. Every clip name plays,
@@ -108,6 +111,7 @@ public:
     // Like a real mixer's channel count: starting one more voice retires the oldest.
     static constexpr size_t kMaxVoices = 32;
 
+    bool IsAudible() const override { return false; }
     bool LoadClip(std::string_view name, std::string_view resourcePath) override;
     bool RegisterClip(std::string_view name, std::span<const float> samples, int sampleRate,
                       int channels = 1) override;
