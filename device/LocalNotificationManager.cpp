@@ -118,12 +118,19 @@ void LocalNotificationManager::RequestAuthorization() {
 void LocalNotificationManager::RescheduleAllLocalNotifications() {
     INotificationService* service = INotificationService::Current();
     if (!service) return;
+    // The series are rebuilt from scratch; the service hears the result once.
+    service->BeginUpdate();
     try {
         for (int day = 1; day <= MaxDailyPuzzleNotificationCount; ++day)
             service->Cancel(DailyPuzzleNotificationId + day);
         for (int d = 0; d < MaxNormalPuzzleNotificationCount; ++d) service->Cancel(NormalPuzzleNotificationId + 1 + d);
         ScheduleDailySeries(*service);
         ScheduleNormalSeries(*service);
+    } catch (const std::exception& e) {
+        Engine::Printer::Print(std::string("Bildirim kurulamadı: ") + e.what());
+    }
+    try {
+        service->EndUpdate();
     } catch (const std::exception& e) {
         Engine::Printer::Print(std::string("Bildirim kurulamadı: ") + e.what());
     }

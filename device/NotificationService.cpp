@@ -64,8 +64,12 @@ void FileNotificationService::Cancel(int id) {
     if (scheduled.size() != before) Save();
 }
 
+void FileNotificationService::EndUpdate() {
+    if (updating > 0 && --updating == 0) Save();
+}
+
 void FileNotificationService::Save() {
-    if (file.empty()) return;
+    if (file.empty() || updating > 0) return;
     nlohmann::json list = nlohmann::json::array();
     for (const ScheduledNotification& n : scheduled)
         list.push_back({{"id", n.id},
@@ -73,9 +77,16 @@ void FileNotificationService::Save() {
                         {"text", n.text},
                         {"fireAt", Format(n.fireTime)},
                         {"channel", n.channel}});
+    const std::string text = nlohmann::json{{"channel", channelId}, {"scheduled", list}}.dump(2);
+    if (!writtenKnown) {
+        // What an earlier run left: an unchanged schedule needs no write at all.
+        written = Engine::AtomicFile::ReadAll(file, nullptr).value_or("");
+        writtenKnown = true;
+    }
+    if (text == written) return;
     std::string error;
-    if (!Engine::AtomicFile::Write(file, nlohmann::json{{"channel", channelId}, {"scheduled", list}}.dump(2), &error))
-        throw std::runtime_error(error);
+    if (!Engine::AtomicFile::Write(file, text, &error)) throw std::runtime_error(error);
+    written = text;
 }
 
 }  // namespace TARVO::Utils

@@ -40,6 +40,9 @@ public:
     virtual void Send(const ScheduledNotification& notification) = 0;
     virtual void Cancel(int id) = 0;
     virtual void RequestAuthorization() = 0;
+    // A rebuild of the whole schedule: changes between Begin and End are handed on at End, once.
+    virtual void BeginUpdate() {}
+    virtual void EndUpdate() {}
 
     // The service in use (null: none on this device).
     static INotificationService* Current();
@@ -59,14 +62,20 @@ public:
     void Send(const ScheduledNotification& notification) override;
     void Cancel(int id) override;
     void RequestAuthorization() override { authorizationRequested = true; }
+    void BeginUpdate() override { ++updating; }
+    void EndUpdate() override;
 
     const std::vector<ScheduledNotification>& Scheduled() const { return scheduled; }
     bool WasAuthorizationRequested() const { return authorizationRequested; }
 
 private:
+    // Writes the schedule when it differs from what the file already holds.
     void Save();
 
     std::filesystem::path file;
+    std::string written;  // the file's text as last written or read
+    bool writtenKnown = false;
+    int updating = 0;
     std::string channelId;
     std::vector<ScheduledNotification> scheduled;
     bool authorizationRequested = false;

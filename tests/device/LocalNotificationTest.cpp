@@ -1,6 +1,10 @@
 // Reminders: the day-by-day word patterns, the two series and their times, the English and
 // failure cases, and which series a launch from a reminder names.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <stdexcept>
 #include <string>
@@ -152,6 +156,53 @@ TEST_F(LocalNotificationTest, LaunchFromAReminderNamesItsSeriesAndARefusingPlatf
         Core::Logic::GameManager::openedFromDailyPuzzleNotification = false;
         Core::Logic::GameManager::openedFromNormalPuzzleNotification = false;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The schedule file is written once per rebuild, and not at all when the rebuild changed nothing.
+TEST(FileNotificationServiceTest, ARebuildWritesOnceAndAnUnchangedScheduleNotAtAll) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("vk_notify_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / "notifications.json";
+    auto fileId = [&]() -> unsigned long {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? static_cast<unsigned long>(st.st_ino) : 0ul;
+    };
+    TARVO::Utils::ScheduledNotification first;
+    first.id = 2223;
+    first.title = "Bunu Kaçırma!";
+    first.text = "Ödüllü günlük bulmacan seni bekliyor!";
+    first.fireTime = {2027, 3, 1, 12, 30};
+    TARVO::Utils::ScheduledNotification second = first;
+    second.id = 2224;
+    {
+        FileNotificationService service(file);
+        service.BeginUpdate();
+        service.Cancel(2223);
+        service.Send(first);
+        service.Send(second);
+        EXPECT_FALSE(fs::exists(file)) << "nothing is written in the middle of a rebuild";
+        service.EndUpdate();
+        ASSERT_TRUE(fs::exists(file));
+    }
+    const unsigned long written = fileId();
+    {
+        // Another run rebuilds the same schedule: the file stays as it is.
+        FileNotificationService service(file);
+        service.BeginUpdate();
+        service.Send(first);
+        service.Send(second);
+        service.EndUpdate();
+        EXPECT_EQ(fileId(), written);
+        service.Cancel(2224);  // a real change is written
+        EXPECT_NE(fileId(), written);
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
