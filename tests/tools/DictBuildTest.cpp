@@ -26,7 +26,6 @@ TEST(DictBuildTest, FilterKeepsOnlyPlainLowerCaseWordsOfTheAlphabet) {
       {TR, "kedi", Verdict::Accepted, "kedi"},
       {TR, "ışık", Verdict::Accepted, "ışık"},
       {TR, "ağaççık", Verdict::Accepted, "ağaççık"},
-      {TR, "el", Verdict::Accepted, "el"},
       {EN, "apple", Verdict::Accepted, "apple"},
       {EN, "quiz", Verdict::Accepted, "quiz"},
       {EN, "soupçon", Verdict::Accepted, "soupçon"},  // ç is a board letter
@@ -79,6 +78,9 @@ TEST(DictBuildTest, FilterKeepsOnlyPlainLowerCaseWordsOfTheAlphabet) {
       {TR, "dil", Verdict::Accepted, "dil"},
       {TR, "ivi", Verdict::Accepted, "ivi"},
       // Length counts letters, not bytes, and after folding.
+      {TR, "el", Verdict::TooShort, ""},
+      {EN, "ox", Verdict::TooShort, ""},
+      {TR, "şu", Verdict::TooShort, ""},
       {TR, "a", Verdict::TooShort, ""},
       {TR, "ş", Verdict::TooShort, ""},
       {TR, "â", Verdict::TooShort, ""},
