@@ -29,13 +29,15 @@ double ResidentMegabytes() {
     return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
 }
 
-// Resident memory the loaded list holds after a thousand lookups.
+// Resident memory the loaded list holds after a thousand lookups. Every list loaded stays alive
+// until the end, so a later repetition cannot reuse the memory of an earlier one.
 void BM_ResidentMemory(benchmark::State& state) {
+    static std::vector<Core::Logic::DictionaryWordListResult> kept;
     for (auto _ : state) {
         const double before = ResidentMegabytes();
-        auto result = DictionaryWordList::Load(VK_BENCH_ASSETS);
+        kept.push_back(DictionaryWordList::Load(VK_BENCH_ASSETS));
         int found = 0;
-        for (int i = 0; i < 1000; ++i) found += result.words.Contains("kelime" + std::to_string(i)) ? 1 : 0;
+        for (int i = 0; i < 1000; ++i) found += kept.back().words.Contains("kelime" + std::to_string(i)) ? 1 : 0;
         benchmark::DoNotOptimize(found);
         state.counters["resident_mb"] = ResidentMegabytes() - before;
     }
