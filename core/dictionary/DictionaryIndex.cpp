@@ -86,29 +86,44 @@ std::uint64_t DictionaryIndex::Key(std::string_view word) {
 DictionaryIndex DictionaryIndex::Build(std::string_view text) {
     DictionaryIndex index;
     if (text.size() > std::numeric_limits<std::uint32_t>::max()) return index;  // not a word list
+    // One pass for the usual sorted list: every Stride-th word goes into the index as it passes.
     bool sorted = true;
     std::string_view previous;
-    std::vector<std::uint32_t> all;  // every line, kept only until the text turns out sorted or not
-    std::size_t pos = 0;
-    while (pos < text.size()) {
+    std::uint64_t words = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
         const std::string_view line = LineAt(text, pos);
         if (!line.empty()) {
-            if (sorted && line < previous) sorted = false;
+            if (line < previous) {
+                sorted = false;
+                break;
+            }
+            if (words % index.stride == 0) {
+                index.offsets.push_back(static_cast<std::uint32_t>(pos));
+                index.keys.push_back(Key(line));
+            }
             previous = line;
-            all.push_back(static_cast<std::uint32_t>(pos));
+            ++words;
         }
         pos += line.size() + 1;
     }
+    if (sorted) {
+        index.wordCount = words;
+        return index;
+    }
+    // Out of order: every line, sorted by text.
+    std::vector<std::uint32_t> all;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::string_view line = LineAt(text, pos);
+        if (!line.empty()) all.push_back(static_cast<std::uint32_t>(pos));
+        pos += line.size() + 1;
+    }
+    std::sort(all.begin(), all.end(),
+              [&](std::uint32_t x, std::uint32_t y) { return LineAt(text, x) < LineAt(text, y); });
+    index.stride = 1;
     index.wordCount = all.size();
-    if (!sorted) {
-        std::sort(all.begin(), all.end(),
-                  [&](std::uint32_t x, std::uint32_t y) { return LineAt(text, x) < LineAt(text, y); });
-        index.stride = 1;
-    }
-    for (std::size_t i = 0; i < all.size(); i += index.stride) {
-        index.offsets.push_back(all[i]);
-        index.keys.push_back(Key(LineAt(text, all[i])));
-    }
+    index.offsets = std::move(all);
+    index.keys.clear();
+    for (const std::uint32_t offset : index.offsets) index.keys.push_back(Key(LineAt(text, offset)));
     return index;
 }
 
