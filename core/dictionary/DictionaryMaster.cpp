@@ -46,7 +46,9 @@ std::string JoinWords(const std::vector<std::string>& words) {
 
 }  // namespace
 
-DictionaryMaster* DictionaryMaster::Instance() { return Engine::SingleInstance<DictionaryMaster>::Instance(); }
+DictionaryMaster* DictionaryMaster::Instance() {
+    return Engine::SingleInstance<DictionaryMaster>::Instance();
+}
 
 void DictionaryMaster::Awake() {
     if (!Engine::SingleInstance<DictionaryMaster>::Claim(this)) return;
@@ -56,7 +58,7 @@ void DictionaryMaster::Awake() {
 
 void DictionaryMaster::Start() {
     if (!claimed) return;
-    dictionaryWords.clear();
+    dictionaryWords = DictionaryWords();
     wordListReady = false;
     extraWords = TARVO::Utils::SaveSystem::LoadDictionaryExtraWords().value_or(Data::DictionaryExtraWords{});
     StartLoadingWordList();
@@ -68,7 +70,9 @@ void DictionaryMaster::StartLoadingWordList() {
     pendingWordList = std::async(std::launch::async, std::move(loader), CurrentAssetRoot());
 }
 
-void DictionaryMaster::SetWordListLoader(WordListLoader loader) { Loader() = std::move(loader); }
+void DictionaryMaster::SetWordListLoader(WordListLoader loader) {
+    Loader() = std::move(loader);
+}
 
 void DictionaryMaster::Update(float) {
     if (!pendingWordList.valid()) return;
@@ -96,8 +100,10 @@ void DictionaryMaster::InstallWordList(DictionaryWordListResult result) {
     dictionaryWords = std::move(result.words);
     wordListReady = result.status == Status::Loaded;
     loadSeconds = result.seconds;
+    if (!result.indexNote.empty() && result.status == Status::Loaded)
+        Engine::Printer::Print("DICTIONARY INDEX REBUILT: " + result.indexNote);
     char timing[96];
-    std::snprintf(timing, sizeof timing, "DICTIONARY LOADED: %zu words in %.0f ms", dictionaryWords.size(),
+    std::snprintf(timing, sizeof timing, "DICTIONARY LOADED: %zu words in %.1f ms", dictionaryWords.Size(),
                   result.seconds * 1000.0);
     Engine::Printer::Print(timing);
 }
@@ -107,8 +113,8 @@ std::string DictionaryMaster::Normalise(const std::string& word) {
 }
 
 bool DictionaryMaster::DoesDictionaryContainTheWord(const std::string& word) const {
-    if (dictionaryWords.empty()) return false;
-    return dictionaryWords.contains(Normalise(word));
+    if (dictionaryWords.Empty()) return false;
+    return dictionaryWords.Contains(Normalise(word));
 }
 
 bool DictionaryMaster::IsAddedBefore(const std::string& word) const {

@@ -14,8 +14,9 @@ namespace Core::Logic {
 // The extra-word dictionary: the word list that tells real words from random swipes, and the
 // extra words the player has found so far (kept for good, in either language).
 //
-// The list is a 6 MB resource, so it is read on a worker when the service starts and installed in
-// one step by Update on the main thread; until then every lookup answers false. The extra words
+// The list is a large resource, so it is read on a worker when the service starts (in place, with
+// its index, see DictionaryWordList) and installed in one step by Update on the main thread; until
+// then every lookup answers false. The extra words
 // are read from their save file at start and written back on pause and on destroy.
 class DictionaryMaster : public Engine::Component {
 public:
@@ -34,12 +35,11 @@ public:
     // Remembers the lower-cased word as found; a new word also raises the device's total count.
     void AddToExtraWords(const std::string& word);
 
-
     // The casing step every lookup applies: lower case under LanguageManager's culture, nothing else.
     static std::string Normalise(const std::string& word);
 
     bool IsWordListReady() const { return wordListReady; }
-    std::size_t WordListSize() const { return dictionaryWords.size(); }
+    std::size_t WordListSize() const { return dictionaryWords.Size(); }
     // Seconds the worker spent reading and splitting the list (0 until it is installed).
     double WordListLoadSeconds() const { return loadSeconds; }
     const Data::DictionaryExtraWords& GetExtraWords() const { return extraWords; }
@@ -61,7 +61,7 @@ private:
     bool claimed = false;
     bool wordListReady = false;
     double loadSeconds = 0;
-    DictionaryWordSet dictionaryWords;
+    DictionaryWords dictionaryWords;
     Data::DictionaryExtraWords extraWords;
     std::future<DictionaryWordListResult> pendingWordList;
 };

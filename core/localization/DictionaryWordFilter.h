@@ -45,7 +45,7 @@ struct DictionaryWordResult {
 // need none of this: hunspell-tr writes its abbreviations in capitals.
 class DictionaryWordFilter {
  public:
-  static constexpr std::size_t MinLetters = 2;
+  static constexpr std::size_t MinLetters = 3;
   // The lower-case letters the boards can show, in alphabet order.
   static constexpr std::string_view Alphabet = "abcçdefgğhıijklmnoöpqrsştuüvwxyz";
 

@@ -101,7 +101,7 @@ TEST_F(EconomyScenarioTest, BuyAHintSwipeAnExtraWordAndClaimTheDictionaryReward)
     const std::string lower = DictionaryMaster::Normalise(upper);
     DictionaryMaster::SetWordListLoader([lower](const std::filesystem::path&) {
         Core::Logic::DictionaryWordListResult result;
-        result.words.insert(lower);
+        result.words = Core::Logic::DictionaryWords::FromText(lower + "\n");
         return result;
     });
     auto* master = Engine::Node::Create("DictionaryMaster", Scene())->AddComponent<DictionaryMaster>();

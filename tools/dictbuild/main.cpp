@@ -1,33 +1,41 @@
 // dictbuild: makes the game's word list from Debian's hunspell-tr and wamerican dictionaries.
 //
-//   dictbuild [--tr PATH] [--en PATH] --out PATH
+//   dictbuild [--tr PATH] [--tr-aff PATH] [--en PATH] [--blocklist-tr PATH] [--blocklist-en PATH] --out PATH
 //
-// Writes one lower-case word per line ("\n"), sorted by bytes and without duplicates. Exits 0 on
-// success and 2 with one line on stderr on any error.
+// Writes one lower-case word per line ("\n"), sorted by bytes and without duplicates, and the
+// lookup index beside it (PATH.index). Exits 0 on success and 2 with one line on stderr on any error.
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
-#include "core/enums/GameLanguage.h"
+#include "core/dictionary/DictionaryBlocklist.h"
+#include "core/dictionary/DictionaryIndex.h"
+#include "core/dictionary/DictionaryWordList.h"
+#include "core/dictionary/DictionaryWordListBuilder.h"
+#include "core/dictionary/HunspellAffixes.h"
 #include "core/localization/DictionaryWordFilter.h"
 #include "engine/text/Utf8.h"
 
 namespace {
 
-using Core::Enums::GameLanguage;
-using Core::Localization::DictionaryWordFilter;
 using Core::Localization::DictionaryWordVerdict;
+using Core::Logic::DictionaryBlocklist;
+using Core::Logic::DictionaryIndex;
+using Core::Logic::DictionaryWordList;
+using Core::Logic::DictionarySourceWords;
+using Core::Logic::DictionaryWordListBuilder;
+using Core::Logic::HunspellAffixes;
 
 constexpr std::string_view DefaultTurkishPath = "/usr/share/hunspell/tr_TR.dic";
 constexpr std::string_view DefaultEnglishPath = "/usr/share/dict/american-english";
@@ -35,7 +43,10 @@ constexpr int ExitError = 2;
 
 struct Options {
   std::string turkishPath{DefaultTurkishPath};
+  std::string turkishAffixPath;  // default: the .dic path with .aff
   std::string englishPath{DefaultEnglishPath};
+  std::string turkishBlocklistPath;  // default: blocklist-tr.txt beside --out
+  std::string englishBlocklistPath;  // default: blocklist-en.txt beside --out
   std::string outPath;
   bool help = false;
 };
@@ -45,10 +56,15 @@ struct Failure {
 };
 
 void PrintUsage() {
-  std::cout << "usage: dictbuild [--tr PATH] [--en PATH] --out PATH\n"
-               "  --tr PATH   hunspell-tr dictionary (default " << DefaultTurkishPath << ")\n"
-               "  --en PATH   wamerican word list (default " << DefaultEnglishPath << ")\n"
-               "  --out PATH  the word list to write (e.g. assets/Data/TDK/tdk)\n";
+  std::cout << "usage: dictbuild [--tr PATH] [--tr-aff PATH] [--en PATH] [--blocklist-tr PATH] [--blocklist-en PATH]\n"
+               "                 --out PATH\n"
+               "  --tr PATH            hunspell-tr dictionary (default " << DefaultTurkishPath << ")\n"
+               "  --tr-aff PATH        its affix rules (default: the dictionary path with .aff)\n"
+               "  --en PATH            wamerican word list (default " << DefaultEnglishPath << ")\n"
+               "  --blocklist-tr PATH  Turkish words never to list (default blocklist-tr.txt beside --out)\n"
+               "  --blocklist-en PATH  English words never to list (default blocklist-en.txt beside --out)\n"
+               "  --out PATH           the word list to write (e.g. assets/Data/TDK/tdk); its index goes\n"
+               "                       to PATH.index\n";
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -59,17 +75,27 @@ Options ParseOptions(int argc, char** argv) {
       options.help = true;
       continue;
     }
-    std::string* target = arg == "--tr"    ? &options.turkishPath
-                          : arg == "--en"  ? &options.englishPath
-                          : arg == "--out" ? &options.outPath
-                                           : nullptr;
+    std::string* target = arg == "--tr"             ? &options.turkishPath
+                          : arg == "--tr-aff"       ? &options.turkishAffixPath
+                          : arg == "--en"           ? &options.englishPath
+                          : arg == "--blocklist-tr" ? &options.turkishBlocklistPath
+                          : arg == "--blocklist-en" ? &options.englishBlocklistPath
+                          : arg == "--out"          ? &options.outPath
+                                                    : nullptr;
     if (target == nullptr) throw Failure{"unknown argument '" + std::string(arg) + "' (see --help)"};
     if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
       throw Failure{std::string(arg) + " needs a path"};
     }
     *target = argv[++i];
   }
-  if (!options.help && options.outPath.empty()) throw Failure{"--out PATH is required (see --help)"};
+  if (options.help) return options;
+  if (options.outPath.empty()) throw Failure{"--out PATH is required (see --help)"};
+  if (options.turkishAffixPath.empty()) {
+    options.turkishAffixPath = std::filesystem::path(options.turkishPath).replace_extension(".aff").string();
+  }
+  const std::filesystem::path folder = std::filesystem::path(options.outPath).parent_path();
+  if (options.turkishBlocklistPath.empty()) options.turkishBlocklistPath = (folder / "blocklist-tr.txt").string();
+  if (options.englishBlocklistPath.empty()) options.englishBlocklistPath = (folder / "blocklist-en.txt").string();
   return options;
 }
 
@@ -96,19 +122,6 @@ std::string ReadWholeFile(const std::string& path, std::string_view what) {
   return content;
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
 const char* VerdictName(DictionaryWordVerdict verdict) {
   switch (verdict) {
     case DictionaryWordVerdict::Accepted: return "accepted";
@@ -118,67 +131,28 @@ const char* VerdictName(DictionaryWordVerdict verdict) {
     case DictionaryWordVerdict::HasDigit: return "digit";
     case DictionaryWordVerdict::ForeignLetter: return "letter outside the alphabet";
     case DictionaryWordVerdict::Abbreviation: return "lower-case abbreviation or Roman numeral";
-    case DictionaryWordVerdict::TooShort: return "shorter than 2 letters";
+    case DictionaryWordVerdict::TooShort: return "shorter than 3 letters";
   }
   return "?";
 }
 
-struct SourceWords {
-  std::vector<std::string> words;  // sorted, unique
-  std::size_t entries = 0;
-  std::map<DictionaryWordVerdict, std::size_t> verdicts;
-};
-
-SourceWords FilterEntries(const std::vector<std::string>& entries, GameLanguage language) {
-  const DictionaryWordFilter filter(language);
-  SourceWords source;
-  source.entries = entries.size();
-  for (const std::string& entry : entries) {
-    auto result = filter.Filter(entry);
-    ++source.verdicts[result.verdict];
-    if (result.verdict == DictionaryWordVerdict::Accepted) source.words.push_back(std::move(result.word));
-  }
-  std::sort(source.words.begin(), source.words.end());
-  source.words.erase(std::unique(source.words.begin(), source.words.end()), source.words.end());
-  return source;
-}
-
-std::vector<std::string> TurkishEntries(std::string_view text) {
-  std::vector<std::string> entries;
-  const auto lines = SplitLines(text);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    // A .dic file opens with its entry count.
-    const bool isCount = i == 0 && !lines[i].empty() &&
-                         std::all_of(lines[i].begin(), lines[i].end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (isCount || lines[i].empty()) continue;
-    entries.push_back(DictionaryWordFilter::HunspellStem(lines[i]));
-  }
-  return entries;
-}
-
-std::vector<std::string> EnglishEntries(std::string_view text) {
-  std::vector<std::string> entries;
-  for (const std::string_view line : SplitLines(text)) {
-    if (!line.empty()) entries.emplace_back(line);
-  }
-  return entries;
-}
-
-void Report(std::string_view name, const std::string& path, const SourceWords& source) {
-  std::cout << name << " (" << path << "): " << source.entries << " entries, " << source.words.size()
-            << " distinct words\n";
+void Report(std::string_view name, const std::string& path, const DictionarySourceWords& source) {
+  std::cout << name << " (" << path << "): " << source.entries << " entries, " << source.forms
+            << " candidate forms, " << source.words.size() << " distinct words\n";
   for (const auto& [verdict, count] : source.verdicts) {
     std::cout << "  " << VerdictName(verdict) << ": " << count << "\n";
   }
+  if (source.verbStems > 0) std::cout << "  bare verb stems dropped: " << source.verbStems << "\n";
+  std::cout << "  blocked words refused: " << source.blocked << "\n";
 }
 
-// Written beside the target and renamed over it, so a failed run never leaves half a list.
-void WriteWordList(const std::string& path, const std::vector<std::string>& words) {
+// Written beside the target and renamed over it, so a failed run never leaves half a file.
+void WriteFileAtomically(const std::string& path, std::string_view content) {
   const std::string temporary = path + ".tmp";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) throw Failure{"cannot write '" + temporary + "': " + std::strerror(errno)};
-    for (const std::string& word : words) out << word << '\n';
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
     out.flush();
     if (!out) {
       std::remove(temporary.c_str());
@@ -200,24 +174,42 @@ int Run(int argc, char** argv) {
   }
 
   const std::string turkishText = ReadWholeFile(options.turkishPath, "Turkish dictionary");
+  const std::string affixText = ReadWholeFile(options.turkishAffixPath, "Turkish affix file");
   const std::string englishText = ReadWholeFile(options.englishPath, "English word list");
-  const SourceWords turkish = FilterEntries(TurkishEntries(turkishText), GameLanguage::Turkish);
-  const SourceWords english = FilterEntries(EnglishEntries(englishText), GameLanguage::English);
+  const DictionaryBlocklist turkishBlocks =
+      DictionaryBlocklist::Parse(ReadWholeFile(options.turkishBlocklistPath, "Turkish block list"));
+  const DictionaryBlocklist englishBlocks =
+      DictionaryBlocklist::Parse(ReadWholeFile(options.englishBlocklistPath, "English block list"));
+  if (turkishBlocks.Empty() || englishBlocks.Empty()) throw Failure{"a block list has no word in it"};
+
+  HunspellAffixes affixes;
+  std::string error;
+  if (!affixes.Parse(affixText, &error)) throw Failure{"'" + options.turkishAffixPath + "': " + error};
+
+  const DictionarySourceWords turkish = DictionaryWordListBuilder::Turkish(affixes, turkishText, turkishBlocks);
+  const DictionarySourceWords english = DictionaryWordListBuilder::English(englishText, englishBlocks);
   if (turkish.words.empty()) throw Failure{"no Turkish words found in '" + options.turkishPath + "'"};
   if (english.words.empty()) throw Failure{"no English words found in '" + options.englishPath + "'"};
 
-  std::vector<std::string> all;
-  all.reserve(turkish.words.size() + english.words.size());
-  std::set_union(turkish.words.begin(), turkish.words.end(), english.words.begin(), english.words.end(),
-                 std::back_inserter(all));
-  WriteWordList(options.outPath, all);
+  // A listed word is refused whichever source brings it.
+  const std::vector<std::string> merged = DictionaryWordListBuilder::Merge(turkish.words, english.words);
+  std::string text;
+  std::size_t words = 0;
+  for (const std::string& word : merged) {
+    if (turkishBlocks.Contains(word) || englishBlocks.Contains(word)) continue;
+    text += word;
+    text += '\n';
+    ++words;
+  }
+  const std::string index = DictionaryIndex::Build(text).Serialize(text);
+  WriteFileAtomically(options.outPath, text);
+  WriteFileAtomically(options.outPath + std::string(DictionaryWordList::IndexSuffix), index);
 
-  std::size_t bytes = 0;
-  for (const std::string& word : all) bytes += word.size() + 1;
   Report("Turkish", options.turkishPath, turkish);
   Report("English", options.englishPath, english);
-  std::cout << "wrote " << all.size() << " words (" << turkish.words.size() + english.words.size() - all.size()
-            << " in both lists), " << bytes << " bytes, to " << options.outPath << "\n";
+  std::cout << "wrote " << words << " words (" << turkish.words.size() + english.words.size() - merged.size()
+            << " in both lists), " << text.size() << " bytes, to " << options.outPath << ", and its index ("
+            << index.size() << " bytes)\n";
   return 0;
 }
 

@@ -71,18 +71,24 @@ protected:
 TEST(DictionaryWordListTest, LinesAreKeptExactlyAndEmptyOnesDropped) {
     struct Case {
         const char* text;
-        Core::Logic::DictionaryWordSet words;
+        std::vector<std::string> words;  // every word the list holds
+        std::vector<std::string> notWords;
     };
     const std::vector<Case> cases = {
-        {"", {}},
-        {"\n\n", {}},
-        {"elma", {"elma"}},
-        {"elma\narmut\n", {"elma", "armut"}},
-        {"elma\n\n\narmut", {"elma", "armut"}},
-        {"elma\r\narmut\r\n", {"elma\r", "armut\r"}},
-        {" elma \nelma\n", {" elma ", "elma"}},
+        {"", {}, {"", "elma"}},
+        {"\n\n", {}, {"", "\n"}},
+        {"elma", {"elma"}, {"elm", "elmas"}},
+        {"elma\narmut\n", {"elma", "armut"}, {"elma\n", "armutelma"}},
+        {"elma\n\n\narmut", {"elma", "armut"}, {""}},
+        {"elma\r\narmut\r\n", {"elma\r", "armut\r"}, {"elma", "armut"}},
+        {" elma \nelma\n", {" elma ", "elma"}, {"elma ", " elma"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(DictionaryWordList::Parse(c.text), c.words) << c.text;
+    for (const Case& c : cases) {
+        const auto list = DictionaryWordList::Parse(c.text);
+        EXPECT_EQ(list.Size(), c.words.size()) << c.text;
+        for (const auto& word : c.words) EXPECT_TRUE(list.Contains(word)) << c.text << " / " << word;
+        for (const auto& word : c.notWords) EXPECT_FALSE(list.Contains(word)) << c.text << " / " << word;
+    }
 }
 
 TEST_F(DictionaryMasterTest, TheListReadOnAWorkerIsInstalledWholeByAFrame) {
