@@ -39,7 +39,15 @@ void LetLettersGoWithoutSlots(std::vector<Engine::Node*> letterImages, std::func
         });
     }
     const float landing = GameSystem::Slot::UI::SlotContainerManager::LandingTime(std::max(1, letters));
-    Engine::TweenValue(nullptr, 0.0f, 1.0f, landing, [](float) {}).OnComplete(std::move(finishAction));
+    // The wait belongs to the board the letters came from: gone with it, the action is dropped.
+    Engine::Node* owner = nullptr;
+    for (Engine::Node* image : letterImages)
+        if (image && image->Parent()) owner = image->Parent();
+    if (!owner) {
+        if (finishAction) finishAction();
+        return;
+    }
+    Engine::TweenValue(owner, 0.0f, 1.0f, landing, [](float) {}).OnComplete(std::move(finishAction));
 }
 
 }  // namespace
