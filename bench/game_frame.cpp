@@ -27,7 +27,8 @@ namespace {
 constexpr int kWarmUpFrames = 450;
 constexpr int kMeasuredFrames = 3000;
 
-void BM_GameScreenFrame(benchmark::State& state) {
+// fullRedraw: every frame drawn whole, as a GPU back buffer or a first frame must be.
+void RunGameFrames(benchmark::State& state, bool fullRedraw) {
     Engine::SdlPlatform platform;
     Engine::PlatformOptions options;
     options.headless = true;
@@ -62,6 +63,7 @@ void BM_GameScreenFrame(benchmark::State& state) {
             return;
         }
         auto frame = [&] {
+            if (fullRedraw) renderer.Invalidate();
             platform.PumpEvents(runtime);
             session.BeforeFrame();
             runtime.Tick(Engine::Time::kFixedStep);
@@ -91,7 +93,10 @@ void BM_GameScreenFrame(benchmark::State& state) {
     state.counters["worst_ms"] = frameMs.back();
     state.counters["median_share_of_20ms"] = at(0.5) / 20.0;
 }
+void BM_GameScreenFrame(benchmark::State& state) { RunGameFrames(state, false); }
+void BM_GameScreenFrameFullRedraw(benchmark::State& state) { RunGameFrames(state, true); }
 BENCHMARK(BM_GameScreenFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameScreenFrameFullRedraw)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
