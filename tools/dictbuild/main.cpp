@@ -19,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "tools/common/ToolOptions.h"
 #include "core/dictionary/DictionaryBlocklist.h"
 #include "core/dictionary/DictionaryIndex.h"
 #include "core/dictionary/DictionaryWordList.h"
@@ -69,24 +70,17 @@ void PrintUsage() {
 
 Options ParseOptions(int argc, char** argv) {
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      options.help = true;
-      continue;
-    }
-    std::string* target = arg == "--tr"             ? &options.turkishPath
-                          : arg == "--tr-aff"       ? &options.turkishAffixPath
-                          : arg == "--en"           ? &options.englishPath
-                          : arg == "--blocklist-tr" ? &options.turkishBlocklistPath
-                          : arg == "--blocklist-en" ? &options.englishBlocklistPath
-                          : arg == "--out"          ? &options.outPath
-                                                    : nullptr;
-    if (target == nullptr) throw Failure{"unknown argument '" + std::string(arg) + "' (see --help)"};
-    if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
-      throw Failure{std::string(arg) + " needs a path"};
-    }
-    *target = argv[++i];
+  try {
+    options.help = !Tools::ToolOptions()
+                        .Value("--tr", &options.turkishPath)
+                        .Value("--tr-aff", &options.turkishAffixPath)
+                        .Value("--en", &options.englishPath)
+                        .Value("--blocklist-tr", &options.turkishBlocklistPath)
+                        .Value("--blocklist-en", &options.englishBlocklistPath)
+                        .Value("--out", &options.outPath)
+                        .Parse(argc, argv);
+  } catch (const Tools::ToolOptionError& error) {
+    throw Failure{error.what()};
   }
   if (options.help) return options;
   if (options.outPath.empty()) throw Failure{"--out PATH is required (see --help)"};

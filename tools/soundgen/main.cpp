@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/common/ToolOptions.h"
 #include "core/audio/SoundSynth.h"
 
 namespace {
@@ -80,19 +81,19 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path outDir;
     std::vector<std::string> only;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (arg == "--only" && i + 1 < argc) {
-            only.emplace_back(argv[++i]);
-        } else if (!arg.empty() && arg[0] != '-' && outDir.empty()) {
-            outDir = arg;
-        } else {
-            return Fail("usage: soundgen OUT_DIR [--only NAME]...");
+    std::vector<std::string> plain;
+    const char* usage = "usage: soundgen OUT_DIR [--only NAME]...";
+    try {
+        if (!Tools::ToolOptions().Repeated("--only", &only).Plain(&plain).Parse(argc, argv)) {
+            std::printf("%s\n", usage);
+            return 0;
         }
+    } catch (const Tools::ToolOptionError& e) {
+        return Fail(std::string(e.what()) + "; " + usage);
     }
-    if (outDir.empty()) return Fail("usage: soundgen OUT_DIR [--only NAME]...");
+    if (plain.size() != 1) return Fail(usage);
+    const std::filesystem::path outDir = plain.front();
     std::error_code error;
     std::filesystem::create_directories(outDir, error);
     if (error) return Fail("cannot create " + outDir.string() + ": " + error.message());
