@@ -1,5 +1,7 @@
 #include "core/audio/AudioManager.h"
 
+#include "core/dictionary/DictionaryMaster.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -321,6 +323,14 @@ void AudioManager::StartSynthesis() {
     for (const auto* list : {&SoundSynth::Catalogue(), &SoundSynth::FireworkCatalogue()})
         for (const ClipInfo& info : *list) synthesis->promised.emplace_back(info.name);
     for (MusicPiece piece : kMusicPieces) synthesis->promised.emplace_back(SoundSynth::MusicName(piece));
+    LaunchSynthesisWhenFree();
+}
+
+void AudioManager::LaunchSynthesisWhenFree() {
+    if (!synthesis || synthesisLaunched) return;
+    // The word list loads at start too; the two together would hold both at their peak.
+    if (auto* dictionary = Logic::DictionaryMaster::Instance(); dictionary && dictionary->IsLoadingWordList()) return;
+    synthesisLaunched = true;
     try {
         synthesis->worker = std::thread([job = synthesis.get()] { job->Run(); });
     } catch (const std::system_error& error) {
@@ -332,6 +342,8 @@ void AudioManager::StartSynthesis() {
 
 void AudioManager::CollectSynthesised() {
     if (!synthesis) return;
+    LaunchSynthesisWhenFree();
+    if (!synthesisLaunched) return;
     std::vector<Synthesis::Made> batch;
     {
         std::lock_guard lock(synthesis->mutex);
@@ -366,6 +378,7 @@ void AudioManager::CollectSynthesised() {
 }
 
 void AudioManager::StopSynthesis() {
+    synthesisLaunched = false;
     if (!synthesis) return;
     synthesis->cancel.store(true);
     if (synthesis->worker.joinable()) synthesis->worker.join();

@@ -121,6 +121,7 @@ private:
     void PlayNow(Models::Sound& sound, float volume);
     Engine::Routine PlayAfter(std::string name, float volume, float delay);
     void StartSynthesis();
+    void LaunchSynthesisWhenFree();
     void CollectSynthesised();
     void StopSynthesis();
 
@@ -132,6 +133,7 @@ private:
     int nextMusicChangeCheckpoint = 0;
     std::string pendingMusic;
     std::unique_ptr<Synthesis> synthesis;
+    bool synthesisLaunched = false;
 };
 
 }  // namespace Core::Audio

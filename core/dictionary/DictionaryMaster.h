@@ -39,6 +39,8 @@ public:
     static std::string Normalise(const std::string& word);
 
     bool IsWordListReady() const { return wordListReady; }
+    // True while the worker still reads the word list.
+    bool IsLoadingWordList() const { return pendingWordList.valid(); }
     std::size_t WordListSize() const { return dictionaryWords.Size(); }
     // Seconds the worker spent reading and splitting the list (0 until it is installed).
     double WordListLoadSeconds() const { return loadSeconds; }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/audio/SoundSynth.h"
+#include "core/dictionary/DictionaryMaster.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Node.h"
 #include "engine/services/Audio.h"
@@ -346,6 +348,38 @@ TEST_F(AudioManagerTest, SynthesisedSoundsAreRegisteredAndWaitingMusicStartsWhen
         for (const auto& sound : *list) EXPECT_TRUE(audio->HasClip(sound.clip)) << sound.name;
     for (const std::string* piece : {&manager->musicMenu, &manager->musicGame1, &manager->musicGame2, &manager->musicGame3})
         EXPECT_TRUE(audio->HasClip(*piece)) << *piece;
+}
+
+// The word list loads at start too: the synthesis waits for it, so the two never hold their
+// working memory at the same time.
+TEST_F(AudioManagerTest, SynthesisWaitsForTheWordListToLoad) {
+    using Core::Logic::DictionaryMaster;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    DictionaryMaster::SetWordListLoader([released](const std::filesystem::path&) {
+        released.wait();
+        return Core::Logic::DictionaryWordListResult{};
+    });
+    Engine::Node::Create("DictionaryMaster", Scene())->AddComponent<DictionaryMaster>();
+    Step();
+    ASSERT_TRUE(DictionaryMaster::Instance()->IsLoadingWordList());
+    AudioManager* manager = Create(true);
+    for (int i = 0; i < 20; ++i) Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Step();
+    EXPECT_FALSE(audio->HasClip(manager->sounds.front().clip)) << "nothing made while the list loads";
+
+    release.set_value();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!audio->HasClip(manager->sounds.front().clip) && std::chrono::steady_clock::now() < deadline) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(audio->HasClip(manager->sounds.front().clip));
+    manager->GetNode()->Destroy();
+    DictionaryMaster::Instance()->GetNode()->Destroy();
+    Step();
+    DictionaryMaster::SetWordListLoader({});
 }
 
 TEST_F(AudioManagerTest, DestroyingTheManagerMidSynthesisStopsTheWorker) {
