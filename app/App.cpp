@@ -134,7 +134,8 @@ int Run(const CommandLine& options) {
         using Clock = std::chrono::steady_clock;
         const auto frameBudget = std::chrono::microseconds(1000000 / Engine::Time::kTargetFrameRate);
         auto last = Clock::now();
-        for (int frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
+        int frame = 0;
+        for (; frameLimit < 0 || frame < frameLimit; ++frame) {
             platform.PumpEvents(runtime);
             if (platform.QuitRequested() || runtime.QuitRequested() || session.Finished()) break;
             float dt = Engine::Time::kFixedStep;
@@ -163,6 +164,7 @@ int Run(const CommandLine& options) {
                 if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
             }
         }
+        if (frameLimit >= 0 && frame >= frameLimit && !session.Finished()) session.FrameLimitReached(frameLimit);
         runtime.ApplicationQuit();
         if (status == 0) status = session.ExitStatus();
     }
