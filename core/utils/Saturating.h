@@ -15,8 +15,9 @@ constexpr int32_t ClampToInt32(int64_t value) {
 }
 
 constexpr int32_t SaturatingAdd(int32_t value, int64_t amount) {
-    // Both fit in 33 bits once amount is clamped, so the sum itself cannot overflow.
-    return ClampToInt32(static_cast<int64_t>(value) + ClampToInt32(amount));
+    // Any amount past 2^40 saturates alike; held there, the 64-bit sum cannot overflow.
+    constexpr int64_t kFar = int64_t{1} << 40;
+    return ClampToInt32(static_cast<int64_t>(value) + std::clamp<int64_t>(amount, -kFar, kFar));
 }
 
 constexpr int32_t SaturatingMultiply(int32_t value, int32_t factor) {
