@@ -151,9 +151,10 @@ int Run(const CommandLine& options) {
             Engine::AudioService::Instance().Update(dt);
             bool lastFrame = frameLimit >= 0 && frame + 1 >= frameLimit;
             if (options.screenshot && (lastFrame || session.Finished())) {
-                if (!platform.SaveScreenshot(*options.screenshot)) {
-                    std::fprintf(stderr, "vokarin: could not write the screenshot \"%s\"\n",
-                                 options.screenshot->c_str());
+                std::string shotError;
+                if (!platform.SaveScreenshot(*options.screenshot, &shotError)) {
+                    std::fprintf(stderr, "vokarin: could not write the screenshot \"%s\": %s\n",
+                                 options.screenshot->c_str(), shotError.c_str());
                     status = 1;
                 }
             }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/BoardProbe.h"
+#include "core/data/DataManager.h"
 #include "core/logic/GameManager.h"
 #include "ui/CanvasManager.h"
 #include "ui/dialogs/DialogController.h"
@@ -49,6 +50,15 @@ void AutoplayBot::Step() {
     // The first start of a day may open the daily-puzzle calendar instead: play the day.
     if (auto* screens = Core::Ui::CanvasManager::Instance()) {
         if (screens->currentScreen == Core::Enums::ScreenType::Menu) {
+            // The play button starts nothing when there is no level to start: say so and stop.
+            auto* data = Core::Data::DataManager::Instance();
+            if (data && tapCooldown <= dt && !data->GetNextLevel()) {
+                const int id = data->GetPlayer().GetCurrentLevelId();
+                Fail(id >= data->LevelsCount() ? "no level can be played: every level is played"
+                                               : "no level can be played: level " + std::to_string(id) +
+                                                     " is missing or cannot be played");
+                return;
+            }
             TapFirstVisible({"PlayButton"}, dt);
             return;
         }

@@ -32,7 +32,7 @@ public:
     static constexpr int kFramesPerCell = 3;
     static constexpr float kLevelTimeLimit = 240.0f;  // game seconds
     // Longer than any finish screen, dialog or loading between two levels: nothing to play.
-    static constexpr float kStallLimit = 60.0f;  // game seconds
+    static constexpr float kStallLimit = 30.0f;  // game seconds
 
 private:
     enum class Phase { WaitForPlay, Swiping, WaitForBoard };

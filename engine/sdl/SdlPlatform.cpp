@@ -323,27 +323,30 @@ bool EncodePng(SDL_Surface* surface, std::string& out) {
 
 }  // namespace
 
-bool SdlPlatform::SaveScreenshot(const std::string& path) {
-    PixelBuffer pixels;
-    if (!ReadPixels(pixels)) {
-        Log::Error("screenshot " + path + ": cannot read the frame" + (context ? std::string(": ") + SDL_GetError() : ""));
+bool SdlPlatform::SaveScreenshot(const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& reason) {
+        if (error)
+            *error = reason;
+        else
+            Log::Error("screenshot " + path + " failed: " + reason);
         return false;
-    }
+    };
+    PixelBuffer pixels;
+    if (!ReadPixels(pixels))
+        return fail(std::string("cannot read the frame") + (context ? std::string(": ") + SDL_GetError() : ""));
     // The frame is opaque; alpha left over from blending must not make the PNG see-through.
     for (uint32_t& p : pixels.argb) p |= 0xFF000000u;
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(pixels.argb.data(), pixels.width, pixels.height, 32,
                                                            pixels.width * 4, SDL_PIXELFORMAT_ARGB8888);
     // Encoded in memory and written whole: a disk that fills up mid-write leaves no cut PNG behind.
     std::string png;
-    bool ok = shot && EncodePng(shot, png);
-    if (!ok) Log::Error("screenshot " + path + " failed: " + SDL_GetError());
+    const bool encoded = shot && EncodePng(shot, png);
+    const std::string encodeError = encoded ? std::string() : std::string(SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
+    if (!encoded) return fail("cannot encode the PNG: " + encodeError);
     std::string writeError;
-    if (ok && !AtomicFile::Write(path, png, &writeError)) {
-        Log::Error("screenshot " + path + " failed: " + writeError);
-        ok = false;
-    }
-    return ok;
+    if (!AtomicFile::Write(path, png, &writeError)) return fail(writeError);
+    return true;
 }
 
 void SdlPlatform::SetWindowTitle(const std::string& title) {

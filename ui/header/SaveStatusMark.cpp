@@ -13,7 +13,7 @@ namespace Core::Ui {
 
 namespace {
 
-constexpr Engine::Vec2 kBandSize{760, 84};
+constexpr Engine::Vec2 kBandSize{640, 68};
 constexpr float kGapUnderBar = 12.0f;
 
 }  // namespace
@@ -26,7 +26,7 @@ SaveStatusMark* SaveStatusMark::Create(Engine::Node* headerBar) {
     band->anchoredPosition = {0, -kGapUnderBar};
     Engine::Image* face = UiKit::MakePanel(band, "Face", {0, 0}, {0, 0}, Palette::Coral, kBandSize.y * 0.5f);
     face->GetNode()->Stretch();
-    Engine::Text* label = UiKit::MakeLabel(band, "SaveStatusText", "", 40, Engine::Color::White());
+    Engine::Text* label = UiKit::MakeLabel(band, "SaveStatusText", "", 34, Engine::Color::White());
     label->GetNode()->Stretch(12);
 
     auto* mark = headerBar->AddComponent<SaveStatusMark>();
