@@ -91,8 +91,8 @@ TEST(FailureExitTest, AScreenshotOnAFullDiskFailsAndLeavesNoCutFile) {
     TestSupport::SmallDisk disk(folder / "disk", 48 * 1024);
     if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
     const fs::path shot = disk.Path() / "shot.png";
-    const GameRun r = RunGame(folder, "--headless --frames 5 --screenshot " + shot.string() + " --data-dir " +
-                                      (folder / "d").string());
+    const GameRun r = RunGame(
+        folder, "--headless --frames 5 --screenshot " + shot.string() + " --data-dir " + (folder / "d").string());
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(PlainLines(r.err), ::testing::ElementsAre(HasSubstr("could not write the screenshot")));
     EXPECT_TRUE(fs::is_empty(disk.Path())) << "a cut PNG or a temporary was left";
@@ -103,10 +103,12 @@ TEST(FailureExitTest, AutoplayWithNoPlayableLevelStopsWithOneLine) {
     const std::string data = (folder / "d").string();
     // A returning player whose next level has an empty word: the menu's play button starts nothing.
     ASSERT_EQ(RunGame(folder, "--headless --seed 7 --autoplay 1 --data-dir " + data).status, 0);
-    const fs::path assets = AssetsWithLevelList(
-        folder, "{\"levels\":[{\"levelId\":0,\"topic\":\"A\",\"words\":[\"KEDI\",\"KOPEK\",\"AT\"]},"
-                "{\"levelId\":1,\"topic\":\"B\",\"words\":[\"EV\",\"\"]}]}");
-    const GameRun r = RunGame(folder, "--headless --seed 7 --autoplay 2 --assets " + assets.string() + " --data-dir " + data);
+    const fs::path assets =
+        AssetsWithLevelList(folder,
+                            "{\"levels\":[{\"levelId\":0,\"topic\":\"A\",\"words\":[\"KEDI\",\"KOPEK\",\"AT\"]},"
+                            "{\"levelId\":1,\"topic\":\"B\",\"words\":[\"EV\",\"\"]}]}");
+    const GameRun r =
+        RunGame(folder, "--headless --seed 7 --autoplay 2 --assets " + assets.string() + " --data-dir " + data);
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(PlainLines(r.err), ::testing::ElementsAre(HasSubstr("no level can be played: level 1")));
     EXPECT_THAT(r.err, HasSubstr("LevelData.json, level 1 cannot be played: word 1 is empty"));
@@ -114,7 +116,8 @@ TEST(FailureExitTest, AutoplayWithNoPlayableLevelStopsWithOneLine) {
 
 TEST(FailureExitTest, AutoplayCutShortByFramesFailsWithItsSummary) {
     TempFolder folder;
-    const GameRun r = RunGame(folder, "--headless --seed 7 --autoplay 3 --frames 60 --data-dir " + (folder / "d").string());
+    const GameRun r =
+        RunGame(folder, "--headless --seed 7 --autoplay 3 --frames 60 --data-dir " + (folder / "d").string());
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(PlainLines(r.err),
                 ::testing::ElementsAre(AllOf(HasSubstr("stopped by --frames after 60 frames"),

@@ -42,8 +42,8 @@ public:
     // Makes the disk read-only or writable again; false when the kernel refused (a file open for
     // writing keeps it writable).
     bool SetReadOnly(bool readOnly) {
-        return mounted && ::mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0),
-                                  options.c_str()) == 0;
+        return mounted &&
+               ::mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0), options.c_str()) == 0;
     }
 
 private:

@@ -12,7 +12,9 @@ using Core::Enums::GameLanguage;
 
 class SaveStatusMarkTest : public UiTests::UiFixture {
 protected:
-    Engine::MemoryPreferences& Store() { return static_cast<Engine::MemoryPreferences&>(Engine::Preferences::Instance()); }
+    Engine::MemoryPreferences& Store() {
+        return static_cast<Engine::MemoryPreferences&>(Engine::Preferences::Instance());
+    }
     Core::Ui::SaveStatusMark* Mark() { return header->GetNode()->GetComponentInChildren<Core::Ui::SaveStatusMark>(); }
     std::string MarkText() {
         Engine::Node* text = Mark()->GetNode()->Find("SaveStatusMark/SaveStatusText");

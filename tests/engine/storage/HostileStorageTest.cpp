@@ -24,8 +24,8 @@ using Engine::AtomicFile;
 using Engine::PrefsStoreState;
 using Engine::SqlitePreferences;
 using Engine::Testing::TempFolder;
-using TestSupport::SmallDisk;
 using ::testing::HasSubstr;
+using TestSupport::SmallDisk;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -140,8 +140,8 @@ TEST(HostileStorageTest, ANearlyFullDiskKeepsSavingAndAFailedSaveWorksOnceThereI
     const fs::path filler = disk.Path() / "filler";
     WriteFile(filler, std::string(130 * 1024, 'f'));
     for (int level = 0; level < 200; ++level) {
-        ASSERT_TRUE(store->SetString("AnalyticUserId", RecordLike(level))) << "level " << level << ": "
-                                                                           << store->LastError();
+        ASSERT_TRUE(store->SetString("AnalyticUserId", RecordLike(level)))
+            << "level " << level << ": " << store->LastError();
         ASSERT_TRUE(store->SetInt("CurrentLevelIdForTest", level));
     }
 
@@ -164,9 +164,9 @@ TEST(HostileStorageTest, ANearlyFullDiskKeepsSavingAndAFailedSaveWorksOnceThereI
 
 TEST(HostileStorageTest, OurStoreWithAnotherTableLayoutIsMovedAsideAndAFreshOneSaves) {
     const std::string id = std::to_string(SqlitePreferences::kApplicationId);
-    for (const std::string& layout : {std::string("CREATE TABLE prefs(k TEXT, v)"),
-                                      std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY)"),
-                                      std::string("CREATE TABLE t(a); CREATE VIEW prefs AS SELECT a AS key, a AS value FROM t")}) {
+    for (const std::string& layout :
+         {std::string("CREATE TABLE prefs(k TEXT, v)"), std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY)"),
+          std::string("CREATE TABLE t(a); CREATE VIEW prefs AS SELECT a AS key, a AS value FROM t")}) {
         SCOPED_TRACE(layout);
         TempFolder folder;
         const fs::path db = folder / SqlitePreferences::kFileName;
@@ -207,7 +207,8 @@ TEST(HostileStorageTest, TemporariesLeftByAKilledWriteAreRemovedAtStart) {
 TEST(HostileStorageTest, AWriteIsOnTheDiskBeforeItTakesTheFilesName) {
     TempFolder folder;
     std::vector<std::string> steps;
-    auto previous = AtomicFile::SetStepObserver([&](std::string_view step, const fs::path&) { steps.emplace_back(step); });
+    auto previous =
+        AtomicFile::SetStepObserver([&](std::string_view step, const fs::path&) { steps.emplace_back(step); });
     std::string error;
     EXPECT_TRUE(AtomicFile::Write(folder / "a.save", "content", &error)) << error;
     AtomicFile::SetStepObserver(std::move(previous));
