@@ -31,8 +31,8 @@ void AutoplayBot::Step() {
     else
         stallTime += dt;
     if (stallTime > kStallLimit) {
-        Fail("no level could be played for " + std::to_string(static_cast<int>(kStallLimit)) +
-             " s (next level id " + std::to_string(gm->currentLevel ? gm->currentLevel->levelId + 1 : 0) +
+        Fail("no level could be played for " + std::to_string(static_cast<int>(kStallLimit)) + " s (next level id " +
+             std::to_string(gm->currentLevel ? gm->currentLevel->levelId + 1 : 0) +
              "); the level files may be missing or unplayable");
         return;
     }
@@ -54,9 +54,9 @@ void AutoplayBot::Step() {
             auto* data = Core::Data::DataManager::Instance();
             if (data && tapCooldown <= dt && !data->GetNextLevel()) {
                 const int id = data->GetPlayer().GetCurrentLevelId();
-                Fail(id >= data->LevelsCount() ? "no level can be played: every level is played"
-                                               : "no level can be played: level " + std::to_string(id) +
-                                                     " is missing or cannot be played");
+                Fail(id >= data->LevelsCount()
+                         ? "no level can be played: every level is played"
+                         : "no level can be played: level " + std::to_string(id) + " is missing or cannot be played");
                 return;
             }
             TapFirstVisible({"PlayButton"}, dt);

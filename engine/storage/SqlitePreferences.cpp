@@ -129,9 +129,9 @@ std::string LayoutProblem(sqlite3* db, int& rc) {
     if (rc != SQLITE_ROW) return {};
     if (kind != "table") return "holds a " + kind + " named prefs instead of the preferences table";
     std::string layout;
-    rc = QueryFirst(db,
-                    "SELECT group_concat(name || ':' || pk, ',') FROM (SELECT * FROM pragma_table_info('prefs') ORDER BY cid)",
-                    &layout, nullptr);
+    rc = QueryFirst(
+        db, "SELECT group_concat(name || ':' || pk, ',') FROM (SELECT * FROM pragma_table_info('prefs') ORDER BY cid)",
+        &layout, nullptr);
     if (rc != SQLITE_ROW) return {};
     if (layout != kPrefsLayout) return "has a preferences table of another layout (columns " + layout + ")";
     return {};
@@ -322,7 +322,8 @@ bool SqlitePreferences::Connect(std::string& error) {
         }
 
         sqlite3* raw = nullptr;
-        int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+        int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                                 nullptr);
         DbHandle handle(raw);
         if (rc != SQLITE_OK) {
             error = "cannot open " + path.string() + ": " + DbMessage(raw, rc);
@@ -488,7 +489,8 @@ void SqlitePreferences::LoadReadOnly() {
     for (const char* query : {"mode=ro", "immutable=1"}) {
         sqlite3* raw = nullptr;
         const std::string uri = FileUri(StorePath(), query);
-        int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+        int rc =
+            sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
         DbHandle handle(raw);
         if (rc != SQLITE_OK) continue;
         int64_t appId = 0;

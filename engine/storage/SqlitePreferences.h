@@ -42,8 +42,8 @@ enum class PrefsStoreState {
 // folds it back and tries once more.
 //
 // A store file that is not ours (not SQLite at all, or another application_id), ours with a prefs
-// table of another layout, or failing quick_check is renamed aside to "prefs.sqlite3.broken-<UTC timestamp>" (never deleted), with one
-// line in the log, and an empty store starts in its place.
+// table of another layout, or failing quick_check is renamed aside to "prefs.sqlite3.broken-<UTC timestamp>" (never
+// deleted), with one line in the log, and an empty store starts in its place.
 //
 // The data folder is locked with flock on "vokarin.lock" for as long as the store is open, so a
 // second copy of the game opens in the Locked state instead of writing over the first.
