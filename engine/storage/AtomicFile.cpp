@@ -179,6 +179,22 @@ std::optional<std::string> AtomicFile::ReadAll(const std::filesystem::path& path
     return ReadFrom(path, 0, error);
 }
 
+bool AtomicFile::AppendOwnFile(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fd.Get() < 0) return Fail(error, "cannot open", path, errno);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Fail(error, "cannot write", path, errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (fd.Close() != 0) return Fail(error, "cannot close", path, errno);
+    return true;
+}
+
 std::optional<std::string> AtomicFile::ReadOwnFile(const std::filesystem::path& path, std::string* error) {
     return ReadFrom(path, O_NOFOLLOW, error);
 }

@@ -24,6 +24,10 @@ public:
     // player's data folder, where a planted link must not make the game read or write elsewhere.
     static std::optional<std::string> ReadOwnFile(const std::filesystem::path& path, std::string* error = nullptr);
 
+    // Appends bytes to path (created 0600 if missing) for logs that only grow; a link at path is
+    // refused. Not atomic: a crash can cut the last append short.
+    static bool AppendOwnFile(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+
     // fsync of a folder, so a rename or a new file in it is on the disk too.
     static bool SyncFolder(const std::filesystem::path& folder, std::string* error = nullptr);
 

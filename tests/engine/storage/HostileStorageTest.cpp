@@ -85,6 +85,22 @@ TEST(HostileStorageTest, PlantedLinksInTheDataFolderAreRefusedAndTheirTargetsUnt
     }
 }
 
+TEST(HostileStorageTest, TheDataFolderFileHelpersRefuseLinks) {
+    TempFolder folder;
+    const fs::path victim = folder / "victim.txt";
+    WriteFile(victim, "mine\n");
+    fs::create_symlink(victim, folder / "analytics.jsonl");
+    std::string error;
+    EXPECT_FALSE(AtomicFile::AppendOwnFile(folder / "analytics.jsonl", "{\"event\":1}\n", &error));
+    EXPECT_FALSE(AtomicFile::ReadOwnFile(folder / "analytics.jsonl", &error).has_value());
+    EXPECT_THAT(error, HasSubstr("symbolic link"));
+    EXPECT_EQ(ReadFile(victim), "mine\n");
+    // Without a link both work as usual.
+    EXPECT_TRUE(AtomicFile::AppendOwnFile(folder / "log.jsonl", "a\n"));
+    EXPECT_TRUE(AtomicFile::AppendOwnFile(folder / "log.jsonl", "b\n"));
+    EXPECT_EQ(AtomicFile::ReadOwnFile(folder / "log.jsonl").value_or(""), "a\nb\n");
+}
+
 TEST(HostileStorageTest, DataFolderIsPrivateAndOneOfAnotherUserOrOpenToAllIsRefused) {
     TempFolder folder;
     const fs::path made = folder / "new" / "vokarin";
