@@ -239,14 +239,24 @@ bool SqlitePreferences::AcquireLock(std::string& error) {
 
 SqlitePreferences::FileCheck SqlitePreferences::InspectFile(std::string& reason) const {
     const std::filesystem::path path = StorePath();
+    // SQLite opens its side files by name and would follow a link planted there.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::filesystem::path side = path;
+        side += suffix;
+        struct stat sideInfo {};
+        if (::lstat(side.c_str(), &sideInfo) == 0 && (S_ISLNK(sideInfo.st_mode) || sideInfo.st_nlink > 1)) {
+            reason = side.string() + " is a link; remove it and start again";
+            return FileCheck::Unusable;
+        }
+    }
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) return FileCheck::Fresh;
         reason = "cannot inspect " + path.string() + ": " + ErrnoText(errno);
         return FileCheck::Unusable;
     }
-    if (S_ISLNK(info.st_mode)) {
-        reason = path.string() + " is a symbolic link; the store must be a file in the data folder itself";
+    if (S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && info.st_nlink > 1)) {
+        reason = path.string() + " is a link; the store must be a file of the data folder's own";
         return FileCheck::Unusable;
     }
     if (!S_ISREG(info.st_mode)) {

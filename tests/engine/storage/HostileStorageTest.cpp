@@ -64,7 +64,10 @@ TEST(HostileStorageTest, PlantedLinksInTheDataFolderAreRefusedAndTheirTargetsUnt
     };
     for (const Case& c : {Case{"lock file as a symbolic link", SqlitePreferences::kLockFileName, false},
                           Case{"lock file as a hard link", SqlitePreferences::kLockFileName, true},
-                          Case{"store as a symbolic link", SqlitePreferences::kFileName, false}}) {
+                          Case{"store as a symbolic link", SqlitePreferences::kFileName, false},
+                          Case{"store as a hard link", SqlitePreferences::kFileName, true},
+                          Case{"store's log as a symbolic link", "prefs.sqlite3-wal", false},
+                          Case{"store's log index as a hard link", "prefs.sqlite3-shm", true}}) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         const fs::path data = folder / "data";
