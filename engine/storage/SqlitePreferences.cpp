@@ -552,6 +552,7 @@ template <class Body>
 bool SqlitePreferences::Transaction(const std::string& what, Body body) {
     sqlite3* raw = db.get();
     int rc = SQLITE_OK;
+    std::string message;
     // A full disk may have room once the log is folded back and cut: one more try after that.
     for (int attempt = 0; attempt < 2; ++attempt) {
         rc = Exec(raw, "BEGIN IMMEDIATE");
@@ -560,11 +561,11 @@ bool SqlitePreferences::Transaction(const std::string& what, Body body) {
             if (rc == SQLITE_DONE) rc = Exec(raw, "COMMIT");
             if (rc == SQLITE_OK) return true;
         }
+        message = DbMessage(raw, rc);  // before the rollback replaces it
         if (!sqlite3_get_autocommit(raw)) Exec(raw, "ROLLBACK");
         if ((rc & 0xFF) != SQLITE_FULL) break;
         sqlite3_wal_checkpoint_v2(raw, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     }
-    const std::string message = DbMessage(raw, rc);
     FailWrite(what, rc, message);
     return false;
 }
