@@ -155,9 +155,10 @@ TEST(HostileStorageTest, ANearlyFullDiskKeepsSavingAndAFailedSaveWorksOnceThereI
     auto store = SqlitePreferences::Open(data);
     ASSERT_EQ(store->State(), PrefsStoreState::Ready) << store->OpenError();
 
-    // The rest of the disk taken by other files, leaving the store some 120 KB.
+    // Most of the disk taken by other files, leaving the store some 140 KB (its log index alone
+    // takes 32 KB).
     const fs::path filler = disk.Path() / "filler";
-    WriteFile(filler, std::string(130 * 1024, 'f'));
+    WriteFile(filler, std::string(110 * 1024, 'f'));
     for (int level = 0; level < 200; ++level) {
         ASSERT_TRUE(store->SetString("AnalyticUserId", RecordLike(level)))
             << "level " << level << ": " << store->LastError();
