@@ -136,7 +136,8 @@ int Run(const CommandLine& options) {
         using Clock = std::chrono::steady_clock;
         const auto frameBudget = std::chrono::microseconds(1000000 / Engine::Time::kTargetFrameRate);
         auto last = Clock::now();
-        for (int frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
+        int frame = 0;
+        for (; frameLimit < 0 || frame < frameLimit; ++frame) {
             platform.PumpEvents(runtime);
             if (platform.QuitRequested() || runtime.QuitRequested() || session.Finished()) break;
             float dt = Engine::Time::kFixedStep;
@@ -152,9 +153,10 @@ int Run(const CommandLine& options) {
             Engine::AudioService::Instance().Update(dt);
             bool lastFrame = frameLimit >= 0 && frame + 1 >= frameLimit;
             if (options.screenshot && (lastFrame || session.Finished())) {
-                if (!platform.SaveScreenshot(*options.screenshot)) {
-                    std::fprintf(stderr, "vokarin: could not write the screenshot \"%s\"\n",
-                                 options.screenshot->c_str());
+                std::string shotError;
+                if (!platform.SaveScreenshot(*options.screenshot, &shotError)) {
+                    std::fprintf(stderr, "vokarin: could not write the screenshot \"%s\": %s\n",
+                                 options.screenshot->c_str(), shotError.c_str());
                     status = 1;
                 }
             }
@@ -165,6 +167,7 @@ int Run(const CommandLine& options) {
                 if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
             }
         }
+        if (frameLimit >= 0 && frame >= frameLimit && !session.Finished()) session.FrameLimitReached(frameLimit);
         runtime.ApplicationQuit();
         if (status == 0) status = session.ExitStatus();
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/BoardProbe.h"
+#include "core/data/DataManager.h"
 #include "core/logic/GameManager.h"
 #include "ui/CanvasManager.h"
 #include "ui/dialogs/DialogController.h"
@@ -24,6 +25,17 @@ void AutoplayBot::Step() {
     float dt = Engine::Time::kFixedStep;
     auto* gm = Core::Logic::GameManager::Instance();
     if (!gm) return;
+    // Time away from a board in play: long enough means the menu has no level to start.
+    if (gm->gameState == GameState::Playing)
+        stallTime = 0;
+    else
+        stallTime += dt;
+    if (stallTime > kStallLimit) {
+        Fail("no level could be played for " + std::to_string(static_cast<int>(kStallLimit)) + " s (next level id " +
+             std::to_string(gm->currentLevel ? gm->currentLevel->levelId + 1 : 0) +
+             "); the level files may be missing or unplayable");
+        return;
+    }
     // A dialog in the way is dealt with as a player would: closed, its reward claimed, or, for a
     // power-up's instruction bubble, the button it points at tapped.
     if (auto* dialogs = Core::Ui::DialogController::Instance(); dialogs && dialogs->IsDialogOpen()) {
@@ -38,6 +50,15 @@ void AutoplayBot::Step() {
     // The first start of a day may open the daily-puzzle calendar instead: play the day.
     if (auto* screens = Core::Ui::CanvasManager::Instance()) {
         if (screens->currentScreen == Core::Enums::ScreenType::Menu) {
+            // The play button starts nothing when there is no level to start: say so and stop.
+            auto* data = Core::Data::DataManager::Instance();
+            if (data && tapCooldown <= dt && !data->GetNextLevel()) {
+                const int id = data->GetPlayer().GetCurrentLevelId();
+                Fail(id >= data->LevelsCount()
+                         ? "no level can be played: every level is played"
+                         : "no level can be played: level " + std::to_string(id) + " is missing or cannot be played");
+                return;
+            }
             TapFirstVisible({"PlayButton"}, dt);
             return;
         }
@@ -48,9 +69,7 @@ void AutoplayBot::Step() {
     }
     if (gm->gameState == GameState::Playing || gm->gameState == GameState::Animating) levelTime += dt;
     if (levelTime > kLevelTimeLimit) {
-        failure = "level " + std::to_string(lastLevelId) + " was not finished in time";
-        std::printf("autoplay: %s\n", failure.c_str());
-        finished = true;
+        Fail("level " + std::to_string(lastLevelId) + " was not finished in time");
         return;
     }
     if (gm->gameState == GameState::End) {
@@ -158,11 +177,31 @@ void AutoplayBot::LevelEnded() {
     std::fflush(stdout);
     levelTime = 0;
     if (levelsDone >= levelsWanted) {
-        std::printf("autoplay: %d levels, %d words, %d shuffles, %d errors\n", levelsDone, totalWords, totalShuffles,
-                    totalErrors);
-        std::fflush(stdout);
+        PrintSummary("autoplay: ");
         finished = true;
     }
+}
+
+std::string AutoplayBot::Summary() const {
+    return std::to_string(levelsDone) + " levels, " + std::to_string(totalWords) + " words, " +
+           std::to_string(totalShuffles) + " shuffles, " + std::to_string(totalErrors) + " errors";
+}
+
+void AutoplayBot::PrintSummary(const char* prefix) {
+    std::printf("%s%s\n", prefix, Summary().c_str());
+    std::fflush(stdout);
+}
+
+void AutoplayBot::Fail(const std::string& reason) {
+    failure = reason;
+    std::fflush(stdout);
+    std::fprintf(stderr, "vokarin: autoplay failed: %s (%s)\n", failure.c_str(), Summary().c_str());
+    finished = true;
+}
+
+void AutoplayBot::Interrupt(const std::string& reason) {
+    if (finished) return;
+    Fail(reason + " with " + std::to_string(levelsDone) + " of " + std::to_string(levelsWanted) + " levels played");
 }
 
 }  // namespace App

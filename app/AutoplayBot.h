@@ -25,14 +25,22 @@ public:
     bool Finished() const { return finished; }
     bool Succeeded() const { return finished && failure.empty() && levelsDone == levelsWanted; }
     const std::string& Failure() const { return failure; }
+    // The run was stopped from outside (the frame limit) before it finished: prints the summary of
+    // what was played with the reason, and the run counts as failed.
+    void Interrupt(const std::string& reason);
 
     static constexpr int kFramesPerCell = 3;
     static constexpr float kLevelTimeLimit = 240.0f;  // game seconds
+    // Longer than any finish screen, dialog or loading between two levels: nothing to play.
+    static constexpr float kStallLimit = 30.0f;  // game seconds
 
 private:
     enum class Phase { WaitForPlay, Swiping, WaitForBoard };
     void StartSwipe(const std::vector<Engine::Vec2>& path);
     void LevelEnded();
+    void Fail(const std::string& reason);
+    void PrintSummary(const char* prefix);
+    std::string Summary() const;
     void TapFirstVisible(std::initializer_list<const char*> names, float dt);
     Engine::Vec2 ToScreen(Engine::Vec2 world) const;
 
@@ -49,6 +57,7 @@ private:
     float idleTime = 0.0f;
     float tapCooldown = 1.0f;
     float levelTime = 0.0f;
+    float stallTime = 0.0f;
     int lastCellCount = -1;
     int lastLevelId = -1;
     bool levelOver = false;

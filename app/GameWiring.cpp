@@ -1,6 +1,8 @@
 #include "app/GameWiring.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "app/AutoplayBot.h"
@@ -105,9 +107,22 @@ void GameSession::AfterFrame(Engine::SdlPlatform& platform) {
     }
 }
 
+void GameSession::FrameLimitReached(int frames) {
+    if (!impl->bot || impl->finished) return;
+    impl->bot->Interrupt("stopped by --frames after " + std::to_string(frames) + " frames");
+    impl->finished = true;
+    impl->exitStatus = 1;
+}
+
 int DumpState(Engine::Runtime&, const GameSettings&) {
     // Reads the stored record without starting the game, so looking never changes anything.
-    std::printf("%s\n", GameStateJson(nullptr).c_str());
+    const std::string text = GameStateJson(nullptr) + "\n";
+    // A dump cut short (a full disk behind a redirect, a closed pipe) must not look like a dump.
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (!written || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "vokarin: could not write the state dump: %s\n", std::strerror(errno));
+        return 1;
+    }
     return 0;
 }
 

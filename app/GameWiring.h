@@ -30,6 +30,8 @@ public:
     bool DrivesItself() const;
     bool Finished() const;
     int ExitStatus() const;
+    // The frame limit ended the run: an autoplay run that had not finished fails with its summary.
+    void FrameLimitReached(int frames);
 
     void BeforeFrame();
     void AfterFrame(Engine::SdlPlatform& platform);

@@ -188,9 +188,14 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
         case ScriptStep::Kind::Dump: {
             std::string state = GameStateJson(&runtime);
             std::string error;
-            if (!Engine::AtomicFile::Write(step.text, state + "\n", &error))
+            if (!Engine::AtomicFile::Write(step.text, state + "\n", &error)) {
+                // A dump that is not there must not pass for a run that went well.
                 std::fprintf(stderr, "script: line %d: cannot write \"%s\": %s\n", step.line, step.text.c_str(),
                              error.c_str());
+                finished = true;
+                exitStatus = 1;
+                return false;
+            }
             return true;
         }
         case ScriptStep::Kind::Probe: {
@@ -231,8 +236,13 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
 
 void ScriptRunner::AfterFrame(Engine::SdlPlatform& platform) {
     if (!pendingScreenshot) return;
-    if (!platform.SaveScreenshot(*pendingScreenshot))
-        std::fprintf(stderr, "script: cannot write the screenshot \"%s\"\n", pendingScreenshot->c_str());
+    std::string error;
+    if (!platform.SaveScreenshot(*pendingScreenshot, &error)) {
+        std::fprintf(stderr, "script: cannot write the screenshot \"%s\": %s\n", pendingScreenshot->c_str(),
+                     error.c_str());
+        finished = true;
+        exitStatus = 1;
+    }
     pendingScreenshot.reset();
     screenshotTaken = true;
 }

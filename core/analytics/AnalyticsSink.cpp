@@ -1,13 +1,13 @@
 #include "core/analytics/AnalyticsSink.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "core/data/GameClock.h"
 #include "core/data/PersistentDataPath.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace Core::Analytics {
 
@@ -115,9 +115,10 @@ void AnalyticsSink::WriterLoop() {
         const std::optional<std::filesystem::path> target = file;
         lock.unlock();
         if (target) {
-            std::ofstream out(*target, std::ios::app | std::ios::binary);
+            std::string lines;
+            for (const AnalyticsEvent& event : batch) lines += ToJsonLine(event) + '\n';
             // A failed write loses only these reports; the game never hears of it.
-            for (const AnalyticsEvent& event : batch) out << ToJsonLine(event) << '\n';
+            Engine::AtomicFile::AppendOwnFile(*target, lines);
         }
         lock.lock();
         writing = 0;

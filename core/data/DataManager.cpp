@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <random>
+#include <set>
 
 #include "core/analytics/AnalyticsSink.h"
 #include "core/data/ExperimentVariants.h"
@@ -17,6 +18,7 @@
 #include "core/data/StateDump.h"
 #include "core/logic/GameEventPublisher.h"
 #include "core/models/FileReader.h"
+#include "core/models/LevelCheck.h"
 #include "core/models/LevelData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Printer.h"
@@ -120,6 +122,35 @@ std::optional<Player> ParsePlayerJson(const std::string& json, bool& wasNull, st
     return std::nullopt;
 }
 
+// The record with impossible values read as 0; the stored original is kept aside first, so nothing
+// the player had is lost to the repair.
+Player KeepPlausible(Player player, const std::string& stored) {
+    const std::vector<std::string> changed = player.ClampImplausibleValues();
+    if (changed.empty()) return player;
+    std::string list;
+    for (const std::string& item : changed) list += (list.empty() ? "" : ", ") + item;
+    Engine::Log::Warn("the stored player record held impossible values (" + list + "); they are read as 0");
+    std::string backupError;
+    if (!KeepUnreadableRecordAside(stored, &backupError)) {
+        Engine::Log::Error("the original player record could not be kept aside yet: " + backupError);
+        PendingUnreadableRecord() = stored;
+    }
+    return player;
+}
+
+// The level when it can be played; otherwise nothing, as for a level whose file cannot be read,
+// and one error line per level and run naming the file and the level.
+std::optional<Models::Level> Playable(std::optional<Models::Level> level, std::string_view folder,
+                                      const std::string& file, int position) {
+    if (!level) return level;
+    const std::string problem = Models::LevelCheck::Problem(*level);
+    if (problem.empty()) return level;
+    static std::set<std::string> reported;
+    const std::string message = Models::LevelCheck::Describe(std::string(folder) + "/" + file, position, problem);
+    if (reported.insert(message).second) Engine::Log::Error(message);
+    return std::nullopt;
+}
+
 std::string TodayText() { return GameClock::ShortDateText(GameClock::LocalToday()); }
 
 std::optional<int64_t> ParseInt64(const std::string& text) {
@@ -175,6 +206,18 @@ void DataManager::OnApplicationQuit() {
     if (unsavedChanges && Instance() == this) SaveChange(SourceRetry);
 }
 
+void DataManager::Update(float dt) {
+    if (!unsavedChanges || Instance() != this) {
+        saveRetryTimer = 0.0f;
+        return;
+    }
+    saveRetryTimer += dt;
+    if (saveRetryTimer < SaveRetryInterval) return;
+    saveRetryTimer = 0.0f;
+    SaveChange(SourceRetry);
+    if (!unsavedChanges) Engine::Log::Info("the player record is saved again");
+}
+
 Engine::Routine DataManager::ReportInitialResources() {
     co_await Engine::Wait(1.5f);
     AnalyticsSink::Instance().Report("initialResources", {
@@ -224,7 +267,7 @@ Player DataManager::Load() {
         std::optional<Player> loaded;
         if (const std::optional<std::string> json = Hasher::ThankYou(stored, &error))
             loaded = ParsePlayerJson(*json, wasNull, error);
-        if (loaded) return *loaded;
+        if (loaded) return KeepPlausible(*loaded, stored);
         if (wasNull) return GenerateNewPlayer();
 
         const std::string message = "Decrypted player JSON mapping failed: " + error;
@@ -238,6 +281,9 @@ Player DataManager::Load() {
         return GenerateNewPlayer();
     }
     if (std::optional<Player> legacy = TARVO::Utils::SaveSystem::LoadPlayerData()) {
+        // The old file stays where it is, so it is the kept original of anything repaired here.
+        for (const std::string& item : legacy->ClampImplausibleValues())
+            Engine::Log::Warn("the old save file held an impossible value, read as 0: " + item);
         Save(*legacy, SourceMigration);
         return *legacy;
     }
@@ -723,8 +769,9 @@ std::optional<Models::Level> DataManager::GetNextLevel() {
     const int id = player.GetCurrentLevelId();
     try {
         if (IsFallingWordsMechanics()) {
-            return Models::FileReader::GetDataFromFile<Models::Level>("FallingWordsLevel" + std::to_string(id) + ".json",
-                                                                      fallingWordsNormalPath);
+            const std::string file = "FallingWordsLevel" + std::to_string(id) + ".json";
+            return Playable(Models::FileReader::GetDataFromFile<Models::Level>(file, fallingWordsNormalPath),
+                            fallingWordsNormalPath, file, 0);
         }
         if (id < 0 || static_cast<size_t>(id) >= levels.size()) {
             Engine::Printer::Print("ERROR Level OutOfRange: level index " + std::to_string(id) +
@@ -732,7 +779,9 @@ std::optional<Models::Level> DataManager::GetNextLevel() {
                                    kErrorColour);
             return std::nullopt;
         }
-        return levels[static_cast<size_t>(id)];
+        const bool english = GameContext::Language() == Enums::GameLanguage::English;
+        return Playable(levels[static_cast<size_t>(id)], DefaultMechanicsFolder,
+                        std::string(english ? EnglishLevelsFile : TurkishLevelsFile), id);
     } catch (const std::exception& e) {
         Engine::Printer::Print(std::string("ERROR on falling level: ") + e.what(), kErrorColour);
     }
@@ -753,11 +802,12 @@ std::optional<Models::Level> DataManager::GetNextDailyPuzzle() {
     if (DailyLevelsCount() < id + 1) return std::nullopt;
     if (!CanPlayDailyPuzzleToday()) return std::nullopt;
     if (IsFallingWordsMechanics()) {
-        return Models::FileReader::GetDataFromFile<Models::Level>("FWDailyLevel" + std::to_string(id) + ".json",
-                                                                  fallingWordsDailyLevelPath);
+        const std::string file = "FWDailyLevel" + std::to_string(id) + ".json";
+        return Playable(Models::FileReader::GetDataFromFile<Models::Level>(file, fallingWordsDailyLevelPath),
+                        fallingWordsDailyLevelPath, file, 0);
     }
     if (id < 0 || static_cast<size_t>(id) >= dailyPuzzles.size()) return std::nullopt;
-    return dailyPuzzles[static_cast<size_t>(id)];
+    return Playable(dailyPuzzles[static_cast<size_t>(id)], DefaultMechanicsFolder, std::string(DailyPuzzlesFile), id);
 }
 
 // ---------------------------------------------------------------- state dump

@@ -85,6 +85,9 @@ public:
     void Start() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
+    // Retries a save that failed every few seconds, so progress is kept as soon as the disk allows.
+    void Update(float dt) override;
+    static constexpr float SaveRetryInterval = 5.0f;
 
     // ---- storage of the record ----
     // The player for this run: the stored record, else the migrated legacy one, else a new player.
@@ -222,6 +225,7 @@ private:
 
     Player player;
     bool unsavedChanges = false;
+    float saveRetryTimer = 0.0f;
     std::vector<Theme> themeData;
     bool chestClaimedInThisSession = false;
     int levelToClaimChest = -1;

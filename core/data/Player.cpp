@@ -4,18 +4,14 @@
 #include <limits>
 
 #include "core/data/GameContext.h"
+#include "core/utils/Saturating.h"
 #include "engine/storage/Preferences.h"
 
 namespace Core::Data {
 
 namespace {
 
-// Counters never wrap around: a huge reward saturates instead of turning a balance negative.
-int32_t SaturatingAdd(int32_t value, int amount) {
-    const int64_t sum = static_cast<int64_t>(value) + amount;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                     std::numeric_limits<int32_t>::max()));
-}
+using Utils::SaturatingAdd;
 
 bool IsBrainSystemAvailable() {
     return Engine::Preferences::Instance().GetInt(PrefKeys::IsBrainSystemAvailable) == 1;
@@ -103,11 +99,20 @@ void Player::IncreaseTickets(int amount) {
 }
 
 void Player::IncreasePoints() {
-    const int added = static_cast<int>(
-        std::clamp<int64_t>(static_cast<int64_t>(Engine::Preferences::Instance().GetInt(PrefKeys::ComboCount)) * 100,
-                            std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    const int added = Utils::SaturatingMultiply(Engine::Preferences::Instance().GetInt(PrefKeys::ComboCount), 100);
     points = SaturatingAdd(points, added);
     GameContext::PointsAdded(added);
+}
+
+std::vector<std::string> Player::ClampImplausibleValues() {
+    std::vector<std::string> changed;
+    // Every stored number is an amount, a count or an index: none is ever below zero.
+    PlayerFields::ForEachInt(*this, [&](std::string_view name, int32_t& value) {
+        if (value >= 0) return;
+        changed.push_back(std::string(name) + "=" + std::to_string(value));
+        value = 0;
+    });
+    return changed;
 }
 
 int32_t* PlayerFields::IntField(Player& p, std::string_view name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -76,6 +77,11 @@ public:
 
     int GetGems() const { return gems; }
     int GetCurrentBonusLevelId() const { return currentBonusLevelId; }
+
+    // A stored record can hold values no play produces (a negative balance, counter or level id):
+    // each such value becomes the nearest valid one, 0. Returns "name=old" for every value changed,
+    // empty when the record was plausible. A level id past the last level is valid (all played).
+    std::vector<std::string> ClampImplausibleValues();
 
     bool operator==(const Player&) const = default;
 

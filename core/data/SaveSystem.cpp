@@ -1,11 +1,15 @@
 #include "core/data/SaveSystem.h"
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <system_error>
 
 #include "core/data/Constants.h"
+#include "core/data/GameClock.h"
 #include "core/data/PersistentDataPath.h"
 #include "engine/core/Log.h"
 #include "engine/core/Printer.h"
@@ -192,6 +196,38 @@ bool ReadRecord(std::string_view payload, std::string_view expectedType, std::st
     return true;
 }
 
+// Set while an unreadable extra-words file could not be moved aside: until it is, nothing may be
+// written over it.
+bool& ExtraWordsAwaitingMoveAside() {
+    static bool waiting = false;
+    return waiting;
+}
+
+std::string UtcStamp() {
+    const std::time_t now = static_cast<std::time_t>(Core::Data::GameClock::NowUnixMilliseconds() / 1000);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+
+// Renames the file to "<file>.unreadable-<UTC stamp>" (never over an earlier copy); the new path, or
+// empty with *error.
+std::string MoveAside(const std::string& path, std::string* error) {
+    const std::string base = path + ".unreadable-" + UtcStamp();
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(target, ec)); ++n)
+        target = base + "-" + std::to_string(n);
+    if (std::rename(path.c_str(), target.c_str()) != 0) {
+        if (error) *error = std::strerror(errno);
+        return {};
+    }
+    Engine::AtomicFile::SyncFolder(std::filesystem::path(path).parent_path());
+    return target;
+}
+
 std::string DataFolderPath() { return Core::Data::PersistentDataPath::Get().string(); }
 
 bool FileExists(const std::string& path, std::string& message) {
@@ -302,7 +338,7 @@ std::optional<Player> SaveSystem::LoadPlayerData() {
     if (!FileExists(path, message)) {
         // The usual case on every install that never had the old save: a diagnostic, not an error.
         Engine::Printer::Print("Save file not found in " + path + " - " + message);
-    } else if (const std::optional<std::string> bytes = Engine::AtomicFile::ReadAll(path, &message)) {
+    } else if (const std::optional<std::string> bytes = Engine::AtomicFile::ReadOwnFile(path, &message)) {
         player = DecodePlayer(*bytes, &message);
         if (!player) Engine::Log::Warn("Error occured during PlayerData load: " + message);
     } else {
@@ -319,14 +355,36 @@ std::optional<DictionaryExtraWords> SaveSystem::LoadDictionaryExtraWords() {
         Engine::Printer::Print("Save file not found in " + path + " - " + message);
         return std::nullopt;
     }
-    const std::optional<std::string> bytes = Engine::AtomicFile::ReadAll(path, &message);
+    const std::optional<std::string> bytes = Engine::AtomicFile::ReadOwnFile(path, &message);
     std::optional<DictionaryExtraWords> data = bytes ? DecodeDictionaryExtraWords(*bytes, &message) : std::nullopt;
     if (!data) Engine::Log::Warn("Error occured during DictionaryExtraWords load: " + message);
+    if (!data && bytes) {
+        // The words found so far are in there; the next save must not be the end of them.
+        std::string moveError;
+        const std::string kept = MoveAside(path, &moveError);
+        ExtraWordsAwaitingMoveAside() = kept.empty();
+        if (kept.empty())
+            Engine::Log::Error("the unreadable extra-words file " + path + " could not be kept aside (" + moveError +
+                               "); it is not written over until it can be");
+        else
+            Engine::Log::Error("the extra-words file " + path + " could not be read (" + message + "); kept it as " +
+                               kept + " and started a new list");
+    }
     return data;
 }
 
 bool SaveSystem::SaveDictionaryExtraWords(const DictionaryExtraWords& data, std::string* error) {
-    return Engine::AtomicFile::Write(DictionaryExtraWordsFilePath(), EncodeDictionaryExtraWords(data), error);
+    const std::string path = DictionaryExtraWordsFilePath();
+    std::error_code ec;
+    if (ExtraWordsAwaitingMoveAside() && std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+        std::string moveError;
+        if (MoveAside(path, &moveError).empty()) {
+            if (error) *error = "the unreadable extra-words file " + path + " could not be kept aside: " + moveError;
+            return false;
+        }
+        ExtraWordsAwaitingMoveAside() = false;
+    }
+    return Engine::AtomicFile::Write(path, EncodeDictionaryExtraWords(data), error);
 }
 
 }  // namespace TARVO::Utils

@@ -55,7 +55,8 @@ namespace Core::Enums {
     X(BEDAVA_ALTIN)                           \
     X(X2_ODUL)                                \
     X(BILETINIZ_MEVCUT)                       \
-    X(SEVIYE_X)
+    X(SEVIYE_X)                               \
+    X(ILERLEME_KAYDEDILEMIYOR)
 
 #define VK_STRING_KEY_ENUMERATOR(name) name,
 #define VK_STRING_KEY_VALUE(name) StringKeys::name,

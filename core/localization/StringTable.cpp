@@ -61,6 +61,7 @@ constexpr std::array<StringEntry, Enums::AllStringKeys.size()> kStringTable = {{
     {StringKeys::X2_ODUL, "x2'ye Katla", "x2 Coins"},
     {StringKeys::BILETINIZ_MEVCUT, "Biletiniz mevcut.", "You already have tickets."},
     {StringKeys::SEVIYE_X, "Seviye {0}", "Rank {0}"},
+    {StringKeys::ILERLEME_KAYDEDILEMIYOR, "İlerleme kaydedilemiyor", "Progress is not being saved"},
 }};
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/sdl/SdlContext.h"
 #include "engine/sdl/SdlFontMetrics.h"
 #include "engine/sdl/SdlFonts.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace Engine {
 
@@ -311,20 +312,61 @@ bool LoadPngPixels(const std::string& path, PixelBuffer& out) {
     return true;
 }
 
-bool SdlPlatform::SaveScreenshot(const std::string& path) {
-    PixelBuffer pixels;
-    if (!ReadPixels(pixels)) {
-        Log::Error("screenshot " + path + ": cannot read the frame" + (context ? std::string(": ") + SDL_GetError() : ""));
+namespace {
+
+// An SDL stream that appends what is written to a string.
+bool EncodePng(SDL_Surface* surface, std::string& out) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) return false;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &out;
+    stream->size = [](SDL_RWops* rw) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+    };
+    stream->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+        // Only the position queries the PNG writer makes are needed.
+        const auto size = static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+        if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return size;
+        return -1;
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    stream->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    return IMG_SavePNG_RW(surface, stream, 1) == 0;
+}
+
+}  // namespace
+
+bool SdlPlatform::SaveScreenshot(const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& reason) {
+        if (error)
+            *error = reason;
+        else
+            Log::Error("screenshot " + path + " failed: " + reason);
         return false;
-    }
+    };
+    PixelBuffer pixels;
+    if (!ReadPixels(pixels))
+        return fail(std::string("cannot read the frame") + (context ? std::string(": ") + SDL_GetError() : ""));
     // The frame is opaque; alpha left over from blending must not make the PNG see-through.
     for (uint32_t& p : pixels.argb) p |= 0xFF000000u;
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(pixels.argb.data(), pixels.width, pixels.height, 32,
                                                            pixels.width * 4, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = shot && IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) Log::Error("screenshot " + path + " failed: " + SDL_GetError());
+    // Encoded in memory and written whole: a disk that fills up mid-write leaves no cut PNG behind.
+    std::string png;
+    const bool encoded = shot && EncodePng(shot, png);
+    const std::string encodeError = encoded ? std::string() : std::string(SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
-    return ok;
+    if (!encoded) return fail("cannot encode the PNG: " + encodeError);
+    std::string writeError;
+    if (!AtomicFile::Write(path, png, &writeError)) return fail(writeError);
+    return true;
 }
 
 void SdlPlatform::SetWindowTitle(const std::string& title) {

@@ -56,8 +56,9 @@ public:
 
     // Shows what the renderer drew this frame; call after Runtime::Tick (and after any screenshot).
     void Present();
-    // Writes what was drawn this frame (before Present) as a PNG.
-    bool SaveScreenshot(const std::string& path);
+    // Writes what was drawn this frame (before Present) as a PNG, whole or not at all. On failure
+    // the reason goes to *error when given, else to the log.
+    bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
     // Reads what was drawn this frame (before Present).
     bool ReadPixels(PixelBuffer& out) const;
 

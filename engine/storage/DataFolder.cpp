@@ -57,6 +57,28 @@ bool DataFolder::Ensure(const std::filesystem::path& folder, std::string* error)
         // mkdir honours the umask; the mode must be exactly 0700 whatever the umask allows.
         ::chmod(current.c_str(), 0700);
     }
+    return CheckOwnership(folder, error);
+}
+
+bool DataFolder::CheckOwnership(const std::filesystem::path& folder, std::string* error) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        if (error) *error = "cannot inspect data folder " + folder.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    // Another user could swap the saves, or plant links in them, while the game runs.
+    if (info.st_uid != ::geteuid()) {
+        if (error)
+            *error = "the data folder " + folder.string() + " belongs to another user (uid " +
+                     std::to_string(info.st_uid) + "); use a folder of your own";
+        return false;
+    }
+    if (info.st_mode & S_IWOTH) {
+        if (error)
+            *error = "the data folder " + folder.string() +
+                     " can be written by every user; make it private (chmod 700) or use another folder";
+        return false;
+    }
     return true;
 }
 

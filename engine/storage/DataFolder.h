@@ -16,8 +16,13 @@ public:
     static std::filesystem::path Resolve(std::string_view overrideFolder);
 
     // Makes sure the folder exists, creating it and any missing parents with permissions 0700 (the
-    // saves are nobody else's business). An existing folder is left as it is.
+    // saves are nobody else's business). An existing folder is left as it is, but refused (false,
+    // *error) by CheckOwnership.
     static bool Ensure(const std::filesystem::path& folder, std::string* error = nullptr);
+
+    // False, with a message for the player, when folder belongs to another user or every user may
+    // write into it.
+    static bool CheckOwnership(const std::filesystem::path& folder, std::string* error = nullptr);
 };
 
 }  // namespace Engine

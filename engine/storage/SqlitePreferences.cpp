@@ -22,6 +22,12 @@ namespace Engine {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+// The log is folded back into the store every few pages and cut back to this size when it is
+// reused, so on a nearly full disk it never takes the room the saves need.
+constexpr int kWalAutoCheckpointPages = 16;
+constexpr int kJournalSizeLimitBytes = 32768;
+// The columns of the prefs table the statements need, as name:pk in column order.
+constexpr std::string_view kPrefsLayout = "key:1,value:0";
 constexpr char kSqliteHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 
 std::string ErrnoText(int err) {
@@ -111,6 +117,26 @@ std::string FileUri(const std::filesystem::path& path, const char* query) {
     return uri;
 }
 
+// Why an existing store of ours cannot take writes as it is laid out, or empty when it can (or
+// holds no prefs table yet, which is then created). rc gets the result of the queries.
+std::string LayoutProblem(sqlite3* db, int& rc) {
+    std::string kind;
+    rc = QueryFirst(db, "SELECT type FROM sqlite_schema WHERE name='prefs'", &kind, nullptr);
+    if (rc == SQLITE_DONE) {
+        rc = SQLITE_ROW;
+        return {};
+    }
+    if (rc != SQLITE_ROW) return {};
+    if (kind != "table") return "holds a " + kind + " named prefs instead of the preferences table";
+    std::string layout;
+    rc = QueryFirst(
+        db, "SELECT group_concat(name || ':' || pk, ',') FROM (SELECT * FROM pragma_table_info('prefs') ORDER BY cid)",
+        &layout, nullptr);
+    if (rc != SQLITE_ROW) return {};
+    if (layout != kPrefsLayout) return "has a preferences table of another layout (columns " + layout + ")";
+    return {};
+}
+
 bool SameValue(const auto& a, const auto& b) {
     if (a.index() != b.index()) return false;
     if (const double* x = std::get_if<double>(&a)) {
@@ -132,6 +158,8 @@ void SqlitePreferences::StmtFinalizer::operator()(sqlite3_stmt* stmt) const {
 SqlitePreferences::SqlitePreferences(std::filesystem::path folderIn) : folder(std::move(folderIn)) {}
 
 SqlitePreferences::~SqlitePreferences() {
+    // A clean exit leaves the store in one file, which a read-only start can read in full.
+    if (db) sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     Disconnect();
     if (lockFd >= 0) ::close(lockFd);  // releases the flock
 }
@@ -158,12 +186,22 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::filesystem
 
 bool SqlitePreferences::AcquireLock(std::string& error) {
     const std::filesystem::path lockPath = folder / kLockFileName;
-    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Never through a link: the lock file is truncated, and a planted link would aim that elsewhere.
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     // A folder we may not write to can still hold a lock file we can lock for reading.
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-        fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        error = "cannot open the lock file " + lockPath.string() + ": " + ErrnoText(errno);
+        if (errno == ELOOP)
+            error = "the lock file " + lockPath.string() + " is a symbolic link; remove it and start again";
+        else
+            error = "cannot open the lock file " + lockPath.string() + ": " + ErrnoText(errno);
+        return false;
+    }
+    struct stat lockInfo {};
+    if (::fstat(fd, &lockInfo) != 0 || !S_ISREG(lockInfo.st_mode) || lockInfo.st_nlink > 1) {
+        error = "the lock file " + lockPath.string() + " is not a plain file of its own; remove it and start again";
+        ::close(fd);
         return false;
     }
     int rc;
@@ -192,15 +230,33 @@ bool SqlitePreferences::AcquireLock(std::string& error) {
         [[maybe_unused]] const ssize_t n = ::pwrite(fd, pid.data(), pid.size(), 0);
     }
     lockFd = fd;
+    // Holding the lock, no other copy is writing here: what a killed write left behind can go.
+    if (const int removed = AtomicFile::RemoveStaleTemporaries(folder); removed > 0)
+        Log::Info("removed " + std::to_string(removed) + " temporary file(s) left by an interrupted write in " +
+                  folder.string());
     return true;
 }
 
 SqlitePreferences::FileCheck SqlitePreferences::InspectFile(std::string& reason) const {
     const std::filesystem::path path = StorePath();
+    // SQLite opens its side files by name and would follow a link planted there.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::filesystem::path side = path;
+        side += suffix;
+        struct stat sideInfo {};
+        if (::lstat(side.c_str(), &sideInfo) == 0 && (S_ISLNK(sideInfo.st_mode) || sideInfo.st_nlink > 1)) {
+            reason = side.string() + " is a link; remove it and start again";
+            return FileCheck::Unusable;
+        }
+    }
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    if (::lstat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) return FileCheck::Fresh;
         reason = "cannot inspect " + path.string() + ": " + ErrnoText(errno);
+        return FileCheck::Unusable;
+    }
+    if (S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && info.st_nlink > 1)) {
+        reason = path.string() + " is a link; the store must be a file of the data folder's own";
         return FileCheck::Unusable;
     }
     if (!S_ISREG(info.st_mode)) {
@@ -208,7 +264,7 @@ SqlitePreferences::FileCheck SqlitePreferences::InspectFile(std::string& reason)
         return FileCheck::Unusable;
     }
     if (info.st_size == 0) return FileCheck::Fresh;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         reason = "cannot read " + path.string() + ": " + ErrnoText(errno);
         return FileCheck::Unusable;
@@ -276,7 +332,8 @@ bool SqlitePreferences::Connect(std::string& error) {
         }
 
         sqlite3* raw = nullptr;
-        int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                                 nullptr);
         DbHandle handle(raw);
         if (rc != SQLITE_OK) {
             error = "cannot open " + path.string() + ": " + DbMessage(raw, rc);
@@ -299,6 +356,7 @@ bool SqlitePreferences::Connect(std::string& error) {
                 problem = std::string("belongs to another program (application_id ") + hex + ")";
             }
         }
+        if (rc == SQLITE_ROW && problem.empty() && appId == kApplicationId) problem = LayoutProblem(raw, rc);
         if ((rc == SQLITE_ROW || rc == SQLITE_DONE) && problem.empty()) {
             std::string verdict;
             rc = QueryFirst(raw, "PRAGMA quick_check", &verdict, nullptr);
@@ -325,7 +383,10 @@ bool SqlitePreferences::Connect(std::string& error) {
             return false;
         }
         if (mode != "wal") Log::Warn("preferences store runs without a WAL journal (journal_mode=" + mode + ")");
+        const std::string walSettings = "PRAGMA wal_autocheckpoint=" + std::to_string(kWalAutoCheckpointPages) +
+                                        ";PRAGMA journal_size_limit=" + std::to_string(kJournalSizeLimitBytes);
         if ((rc = Exec(raw, "PRAGMA synchronous=FULL")) != SQLITE_OK ||
+            (rc = Exec(raw, walSettings.c_str())) != SQLITE_OK ||
             (rc = QueryFirst(raw, "PRAGMA max_page_count", nullptr, &defaultMaxPages)) != SQLITE_ROW) {
             error = "cannot set up " + path.string() + ": " + DbMessage(raw, rc);
             return false;
@@ -372,6 +433,8 @@ bool SqlitePreferences::Connect(std::string& error) {
             return false;
         }
         if (!LoadValues(raw, loaded, error)) return false;
+        // A log grown by an older version or left by a crash gives its room back now.
+        sqlite3_wal_checkpoint_v2(raw, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 
         db = std::move(handle);
         upsertStmt = std::move(upsert);
@@ -436,7 +499,8 @@ void SqlitePreferences::LoadReadOnly() {
     for (const char* query : {"mode=ro", "immutable=1"}) {
         sqlite3* raw = nullptr;
         const std::string uri = FileUri(StorePath(), query);
-        int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        int rc =
+            sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
         DbHandle handle(raw);
         if (rc != SQLITE_OK) continue;
         int64_t appId = 0;
@@ -487,14 +551,21 @@ void SqlitePreferences::FailWrite(const std::string& what, int code, const std::
 template <class Body>
 bool SqlitePreferences::Transaction(const std::string& what, Body body) {
     sqlite3* raw = db.get();
-    int rc = Exec(raw, "BEGIN IMMEDIATE");
-    if (rc == SQLITE_OK) {
-        rc = body();
-        if (rc == SQLITE_DONE) rc = Exec(raw, "COMMIT");
-        if (rc == SQLITE_OK) return true;
+    int rc = SQLITE_OK;
+    std::string message;
+    // A full disk may have room once the log is folded back and cut: one more try after that.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        rc = Exec(raw, "BEGIN IMMEDIATE");
+        if (rc == SQLITE_OK) {
+            rc = body();
+            if (rc == SQLITE_DONE) rc = Exec(raw, "COMMIT");
+            if (rc == SQLITE_OK) return true;
+        }
+        message = DbMessage(raw, rc);  // before the rollback replaces it
+        if (!sqlite3_get_autocommit(raw)) Exec(raw, "ROLLBACK");
+        if ((rc & 0xFF) != SQLITE_FULL) break;
+        sqlite3_wal_checkpoint_v2(raw, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     }
-    const std::string message = DbMessage(raw, rc);
-    if (!sqlite3_get_autocommit(raw)) Exec(raw, "ROLLBACK");
     FailWrite(what, rc, message);
     return false;
 }

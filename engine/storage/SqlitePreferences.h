@@ -37,9 +37,13 @@ enum class PrefsStoreState {
 // written. Reads come from a copy in memory loaded at open, so they keep working when writes fail;
 // the copy changes only after the disk has accepted a write.
 //
-// A store file that is not ours (not SQLite at all, or another application_id) or fails
-// quick_check is renamed aside to "prefs.sqlite3.broken-<UTC timestamp>" (never deleted), with one
-// line in the log, and an empty store starts in its place.
+// The log is folded back every few pages, cut to a small size when reused, and emptied at open and
+// at close, so it never holds much more than the store itself; a write that finds the disk full
+// folds it back and tries once more.
+//
+// A store file that is not ours (not SQLite at all, or another application_id), ours with a prefs
+// table of another layout, or failing quick_check is renamed aside to "prefs.sqlite3.broken-<UTC timestamp>" (never
+// deleted), with one line in the log, and an empty store starts in its place.
 //
 // The data folder is locked with flock on "vokarin.lock" for as long as the store is open, so a
 // second copy of the game opens in the Locked state instead of writing over the first.

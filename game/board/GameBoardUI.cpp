@@ -299,7 +299,7 @@ void GameBoardUI::CheckLettersToFallDown(const std::vector<LetterBoxUi*>& remove
             (void)row;
             if (std::find(deletedColumns.begin(), deletedColumns.end(), column) != deletedColumns.end()) continue;
             const bool stillUsed = std::any_of(remaining.begin(), remaining.end(),
-                                               [column](const LetterBoxUi* u) { return u->GetColumn() == column; });
+                                               [column = column](const LetterBoxUi* u) { return u->GetColumn() == column; });
             if (!stillUsed) deletedColumns.push_back(column);
         }
     }

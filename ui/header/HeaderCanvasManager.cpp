@@ -23,6 +23,7 @@
 #include "ui/dialogs/DialogController.h"
 #include "ui/dialogs/UiSounds.h"
 #include "ui/header/PointsHeader.h"
+#include "ui/header/SaveStatusMark.h"
 #include "ui/header/HeaderTicketContainerUi.h"
 
 using namespace Engine;
@@ -131,6 +132,7 @@ HeaderCanvasManager* HeaderCanvasManager::Create(Node* headerCanvas, Node* safeA
     view->coinsInsideText = inside;
     view->pointsCounterLayer = points->GetNode();
     view->ticketContainerUi = tickets;
+    SaveStatusMark::Create(bar);
     back->GetNode()->SetActive(false);
 
     Ref<HeaderCanvasManager> ref(view);

@@ -9,6 +9,7 @@
 #include "core/localization/StringService.h"
 #include "core/logic/GameEventPublisher.h"
 #include "core/logic/GameManager.h"
+#include "core/utils/Saturating.h"
 #include "engine/core/Printer.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/FadeGroup.h"
@@ -534,7 +535,7 @@ void RewardDialogUI::Update(float) {
 
 void RewardDialogUI::HandleVideoFinished() {
     if (isRewarded) return;
-    coins *= rewardedMultiplier;
+    coins = Utils::SaturatingMultiply(coins, rewardedMultiplier);
     isRewarded = true;
     Ads::AdsManager::SetLastTimeInterstitialShown();
 }

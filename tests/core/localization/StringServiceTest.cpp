@@ -82,7 +82,7 @@ TEST_F(StringServiceTest, EveryKeyHasATextInBothLanguages) {
         EXPECT_EQ(turkishTakes, withParameter.count(key) == 1);
         EXPECT_EQ(StringService::HasParameter(key), turkishTakes);
     }
-    EXPECT_EQ(seen.size(), 47u);
+    EXPECT_EQ(seen.size(), 48u);
 }
 
 TEST_F(StringServiceTest, FollowsTheCurrentLanguage) {

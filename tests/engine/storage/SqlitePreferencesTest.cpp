@@ -283,7 +283,9 @@ TEST(SqlitePreferencesTest, ReadOnlyFolderKeepsReadsAndFailsWrites) {
     ::chmod(folder.Path().c_str(), 0500);
     if (::access(folder.Path().c_str(), W_OK) == 0) {
         ::chmod(folder.Path().c_str(), 0700);
-        GTEST_SKIP() << "permissions do not bind this user (root); the unusable-path test covers write failures";
+        GTEST_SKIP() << "permissions do not bind root; "
+                        "HostileStorageTest.AReadOnlyDiskKeepsReadsAndFailsWritesUntilItIsWritable covers this on a "
+                        "read-only mount";
     }
     auto store = SqlitePreferences::Open(folder.Path());
     EXPECT_EQ(store->State(), PrefsStoreState::Unwritable);

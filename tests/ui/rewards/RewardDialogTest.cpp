@@ -2,6 +2,7 @@
 // rewarded video, and what claiming grants.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "core/data/Constants.h"
@@ -295,6 +296,20 @@ TEST_F(RewardDialogTest, TheDailyRewardDoublesOnlyItsCoins) {
     dialog->ClaimButtonTapped();
     EXPECT_EQ(data->GetCoins(), coins + 80);
     EXPECT_EQ(data->GetHintCount(), hints + 1);
+}
+
+// A promotional link of 2^30 coins, doubled by the video: the amount and the balance stop at the
+// largest value instead of wrapping to nothing (or a signed overflow).
+TEST_F(RewardDialogTest, AHugeDoubledRewardPaysTheMostThereIsInsteadOfNothing) {
+    videoReady = true;
+    RewardDialogUI* dialog = Open({{RewardType::Coin, 1073741824}}, RewardSource::DailyPuzzleReward);
+    ASSERT_NE(dialog, nullptr);
+    dialog->RewardedVideoFinished(RewardSource::DailyPuzzleReward);
+    Step(2);
+    EXPECT_EQ(dialog->coins, std::numeric_limits<int32_t>::max());
+    dialog->ClaimButtonTapped();
+    StepSeconds(3.0f);
+    EXPECT_EQ(data->GetCoins(), std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(RewardDialogTest, ClaimingGrantsEveryKindOnceRaisesRewardClaimedAndCloses) {
