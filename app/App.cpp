@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/GameWiring.h"
+#include "app/ProgressCommands.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneManager.h"
@@ -88,6 +89,9 @@ int Run(const CommandLine& options) {
     GameSettings settings;
     settings.options = options;
     settings.dataFolder = dataFolder;
+
+    if (options.exportSave) return ExportSave(*options.exportSave);
+    if (options.importSave) return ImportSave(*options.importSave, dataFolder);
 
     if (options.dumpState) {
         Engine::Runtime runtime;

@@ -668,6 +668,7 @@ void GameFooterUI::RewardedButtonTapped() {
 }
 
 void GameFooterUI::SendLog(PowerUpType type, bool isCoinSink) {
+    if (auto* hub = Core::Logic::GameEventPublisher::Instance()) hub->PowerUpUsed(type);
     if (auto* holder = Core::Logic::LevelDataHolder::Instance()) {
         if (type == PowerUpType::Hint) holder->IncreaseHintUsedCount();
         if (type == PowerUpType::Shuffle) holder->IncreaseShuffleUsedCount();
