@@ -5,6 +5,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/GameStateDump.h"
+#include "app/RunningGameLink.h"
 #include "app/ScriptRunner.h"
 #include "core/abtesting/RemoteConfigHandler.h"
 #include "core/data/DataManager.h"
@@ -26,12 +27,13 @@ struct GameSession::Impl {
     GameSettings settings;
     std::optional<AutoplayBot> bot;
     std::optional<ScriptRunner> script;
+    std::unique_ptr<RunningGameLinkInbox> linkInbox;
     int exitStatus = 0;
     bool finished = false;
 };
 
 GameSession::GameSession(Engine::Runtime& runtime, const GameSettings& settings)
-    : impl(std::make_unique<Impl>(Impl{runtime, settings, std::nullopt, std::nullopt})) {}
+    : impl(std::make_unique<Impl>(Impl{runtime, settings, std::nullopt, std::nullopt, nullptr})) {}
 
 GameSession::~GameSession() = default;
 
@@ -57,6 +59,7 @@ bool GameSession::Start(std::string* error) {
     }
     if (o.autoplay) impl->bot.emplace(impl->runtime, *o.autoplay);
     TARVO::Utils::DeepLinkHandler::SetLaunchLink(o.promoLink);
+    impl->linkInbox = RunningGameLinkInbox::Open(impl->settings.dataFolder);
     if (!TARVO::Utils::INotificationService::Current())
         TARVO::Utils::INotificationService::Install(std::make_unique<TARVO::Utils::FileNotificationService>(
             impl->settings.dataFolder / "notifications.json"));
@@ -74,6 +77,7 @@ bool GameSession::Finished() const { return impl->finished; }
 int GameSession::ExitStatus() const { return impl->exitStatus; }
 
 void GameSession::BeforeFrame() {
+    if (impl->linkInbox) impl->linkInbox->Deliver();
     if (impl->bot) {
         impl->bot->Step();
         if (impl->bot->Finished()) {
