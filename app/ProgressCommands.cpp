@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/localization/LanguageManager.h"
 #include "core/localization/StringService.h"
 #include "core/transfer/ProgressFile.h"
 
@@ -42,7 +43,8 @@ int ImportSave(const std::filesystem::path& file, const std::filesystem::path& d
     std::optional<Core::Transfer::ProgressSnapshot> now = Core::Transfer::CaptureCurrent(&error);
     if (now) {
         std::printf("%s\n", English(Core::Enums::StringKeys::ICE_AKTAR_SORU).c_str());
-        for (const auto& row : Core::Transfer::DescribeReplacement(*now, *read.snapshot)) {
+        for (const auto& row : Core::Transfer::DescribeReplacement(
+                 *now, *read.snapshot, Core::Localization::LanguageManager::PeekLanguage())) {
             std::string label = English(row.label);
             for (char& c : label)
                 if (c == '\n') c = ' ';

@@ -238,9 +238,8 @@ bool StoreSnapshot(const ProgressSnapshot& s, std::string& error) {
     return StorePreferences(s.preferences, error);
 }
 
-std::string LevelText(const Data::Player& p) {
-    return std::to_string(p.GetCurrentLevelId(Enums::GameLanguage::Turkish) + 1) + " / " +
-           std::to_string(p.GetCurrentLevelId(Enums::GameLanguage::English) + 1);
+std::string LevelText(const Data::Player& p, Enums::GameLanguage language) {
+    return std::to_string(p.GetCurrentLevelId(language) + 1);
 }
 
 int IntPref(const Json& prefs, std::string_view key) {
@@ -364,11 +363,12 @@ bool WriteFile(const std::filesystem::path& path, const ProgressSnapshot& snapsh
     return Engine::AtomicFile::Write(path, Serialise(snapshot), error);
 }
 
-std::vector<ReplacedValue> DescribeReplacement(const ProgressSnapshot& now, const ProgressSnapshot& incoming) {
+std::vector<ReplacedValue> DescribeReplacement(const ProgressSnapshot& now, const ProgressSnapshot& incoming,
+                                               Enums::GameLanguage language) {
     using Enums::StringKeys;
     auto n = [](int v) { return std::to_string(v); };
     return {
-        {StringKeys::BULMACA, LevelText(now.player), LevelText(incoming.player)},
+        {StringKeys::BULMACA, LevelText(now.player, language), LevelText(incoming.player, language)},
         {StringKeys::GUNLUK_BULMACA, n(now.player.GetCurrentDailyPuzzleLevelId()),
          n(incoming.player.GetCurrentDailyPuzzleLevelId())},
         {StringKeys::ALTIN, n(now.player.GetCoins()), n(incoming.player.GetCoins())},

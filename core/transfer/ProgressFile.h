@@ -8,6 +8,7 @@
 
 #include "core/data/DictionaryExtraWords.h"
 #include "core/data/Player.h"
+#include "core/enums/GameLanguage.h"
 #include "core/localization/StringKeys.h"
 #include "engine/storage/Json.h"
 
@@ -69,8 +70,9 @@ ReadResult ReadFile(const std::filesystem::path& path);
 // Writes the file whole (temp file and rename): a failed write leaves what was there.
 bool WriteFile(const std::filesystem::path& path, const ProgressSnapshot& snapshot, std::string* error = nullptr);
 
-// The values a player recognises, side by side.
-std::vector<ReplacedValue> DescribeReplacement(const ProgressSnapshot& now, const ProgressSnapshot& incoming);
+// The values a player recognises, side by side; the level is the one of language.
+std::vector<ReplacedValue> DescribeReplacement(const ProgressSnapshot& now, const ProgressSnapshot& incoming,
+                                               Enums::GameLanguage language);
 
 // Replaces the stored progress with incoming. First the current progress is written to a backup
 // file in the data folder ("progress-backup-<UTC time>.vokarin"; its path in *backupPath); without
