@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/crypto/Sha1.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,9 +25,9 @@ struct RunResult {
     std::string output;
 };
 
-RunResult RunGame(const std::string& args) {
-    const std::string cmd =
-        std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + VK_VOKARIN_EXE + " " + args + " 2>&1";
+RunResult RunGame(const std::string& args, const std::string& env = "") {
+    const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + env + " " +
+                            VK_VOKARIN_EXE + " " + args + " 2>&1";
     RunResult r;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
@@ -64,7 +66,11 @@ protected:
     }
     // Levels by the bot, so the record, the words and the figures are not the defaults.
     RunResult Play(const char* folder, int levels) {
-        return RunGame("--headless --seed 7 --autoplay " + std::to_string(levels) + " --data-dir " + Folder(folder));
+        std::string args = "--headless --seed 7 --autoplay ";
+        args += std::to_string(levels);
+        args += " --data-dir ";
+        args += Folder(folder);
+        return RunGame(args);
     }
     size_t Backups(const char* folder) const {
         size_t n = 0;
@@ -126,7 +132,7 @@ TEST_F(ProgressExeTest, DamagedTruncatedOrForeignFilesAreRefusedAndChangeNothing
         {"newer", newer, "newer version"},
     };
     // Another player's progress goes in first, so that a refused import has something to spoil.
-    const std::string before = RunGame("--data-dir " + Folder("a") + " --dump-state").output;
+    const Json before = Dump("a");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path bad = dir / (std::string(c.name) + ".vokarin");
@@ -164,6 +170,61 @@ TEST_F(ProgressExeTest, StatisticsMatchWhatAnAutoplayRunDid) {
     // A second run adds to the figures instead of starting them again.
     ASSERT_EQ(Play("a", 1).status, 0);
     EXPECT_EQ(Dump("a")["statistics"]["levelsSolved"], levels + 1);
+}
+
+TEST_F(ProgressExeTest, SettingsImportShowsTheFileAndReplacesOnlyWhenConfirmed) {
+    ASSERT_EQ(Play("a", 1).status, 0);
+    const fs::path exported = dir / "a.vokarin";
+    ASSERT_EQ(RunGame("--data-dir " + Folder("a") + " --export-save " + exported.string()).status, 0);
+    // Someone else's progress: more coins and levels, sealed with a checksum that fits.
+    nlohmann::ordered_json file = nlohmann::ordered_json::parse(ReadText(exported));
+    file["content"]["player"]["coins"] = 999;
+    file["content"]["player"]["currentLevelId"] = 7;
+    std::string checksum;
+    for (uint8_t b : Engine::Crypto::Sha1(file["content"].dump())) {
+        static const char* digits = "0123456789abcdef";
+        checksum += digits[b >> 4];
+        checksum += digits[b & 15];
+    }
+    file["checksum"] = checksum;
+    const fs::path home = dir / "home";
+    fs::create_directories(home / "Documents");
+    const fs::path target = home / "Documents" / "vokarin-progress.vokarin";
+    const std::string env = "HOME=" + home.string() + " XDG_DOCUMENTS_DIR=";
+    const Json before = Dump("a");
+
+    // A cut-short file: explained, nothing changes.
+    WriteText(target, file.dump(1).substr(0, 300));
+    const fs::path refused = dir / "refused.json", shown = dir / "shown.json", done = dir / "done.json";
+    const std::string open = "wait 3\ntap SettingsButton\nwait 1.5\ntap ImportProgressButton\nwait 1.5\n";
+    std::string first = open;
+    first += "dump " + refused.string() + "\ntap OkButton\nwait 1\n";
+    WriteText(dir / "s1.txt", first);
+    ASSERT_EQ(RunGame("--headless --data-dir " + Folder("a") + " --script " + (dir / "s1.txt").string(), env).status,
+              0);
+    const Json r = Json::parse(ReadText(refused), nullptr, false);
+    EXPECT_NE(r["buttons"].dump().find("OkButton"), std::string::npos);
+    EXPECT_EQ(r["buttons"].dump().find("ImportButton"), std::string::npos);
+    EXPECT_EQ(Dump("a")["player"], before["player"]);
+    EXPECT_EQ(Backups("a"), 0u);
+
+    // A good file: shown first, cancelled once (nothing changes), then imported.
+    WriteText(target, file.dump(1));
+    std::string second = open;
+    second += "dump " + shown.string() + "\ntap CancelButton\nwait 1\n";
+    second += open.substr(7);
+    second += "tap ImportButton\nwait 1\ntap OkButton\nwait 4\n";
+    second += "dump " + done.string() + "\n";
+    WriteText(dir / "s2.txt", second);
+    RunResult run = RunGame("--headless --data-dir " + Folder("a") + " --script " + (dir / "s2.txt").string(), env);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const Json s = Json::parse(ReadText(shown), nullptr, false), d = Json::parse(ReadText(done), nullptr, false);
+    EXPECT_NE(s["buttons"].dump().find("ImportButton"), std::string::npos) << s["buttons"].dump();
+    EXPECT_EQ(s["player"], before["player"]);
+    EXPECT_EQ(d["player"]["coins"], 999);
+    EXPECT_EQ(d["screen"], "Menu");
+    EXPECT_EQ(Dump("a")["player"], file["content"]["player"]);
+    EXPECT_EQ(Backups("a"), 1u);
 }
 
 TEST_F(ProgressExeTest, ALinkOpenedWhileTheGameRunsReachesIt) {
