@@ -141,7 +141,7 @@ TEST_F(ProgressExeTest, DamagedTruncatedOrForeignFilesAreRefusedAndChangeNothing
         EXPECT_EQ(r.status, 1) << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("nothing was changed"), std::string::npos) << r.output;
-        EXPECT_EQ(RunGame("--data-dir " + Folder("a") + " --dump-state").output, before);
+        EXPECT_EQ(Dump("a"), before);
         EXPECT_EQ(Backups("a"), 0u);
     }
     RunResult missing = RunGame("--data-dir " + Folder("a") + " --import-save " + (dir / "nowhere.vokarin").string());
