@@ -26,8 +26,11 @@ public:
     void OnApplicationQuit() override;
     void OnDestroy() override;
 
-    // Starts the coin baseline again from the live balance (after an import replaced the record).
+    // Starts the coin baseline again from the live balance.
     void Rebase();
+    // The next change of the balance is not counted but taken as the new baseline: an import is
+    // about to replace the whole record, which is neither earning nor spending.
+    void ForgetCoinBalance() { lastCoins = -1; }
 
 private:
     void OnLevelStarted(const Models::Level& level);

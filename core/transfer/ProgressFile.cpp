@@ -13,6 +13,7 @@
 #include "core/data/SaveSystem.h"
 #include "core/dictionary/DictionaryMaster.h"
 #include "core/stats/PlayerStatistics.h"
+#include "core/stats/StatisticsCounter.h"
 #include "engine/core/Log.h"
 #include "engine/crypto/Sha1.h"
 #include "engine/storage/AtomicFile.h"
@@ -407,6 +408,7 @@ bool Apply(const ProgressSnapshot& incoming, const std::filesystem::path& dataFo
         if (error) *error = why;
         return false;
     }
+    if (auto* counter = Stats::StatisticsCounter::Instance()) counter->ForgetCoinBalance();
     if (auto* data = Data::DataManager::Instance()) data->ReloadPlayer();
     if (auto* dictionary = Logic::DictionaryMaster::Instance()) dictionary->ReloadExtraWords();
     return true;

@@ -222,6 +222,9 @@ TEST_F(ProgressExeTest, SettingsImportShowsTheFileAndReplacesOnlyWhenConfirmed) 
     EXPECT_NE(s["buttons"].dump().find("ImportButton"), std::string::npos) << s["buttons"].dump();
     EXPECT_EQ(s["player"], before["player"]);
     EXPECT_EQ(d["player"]["coins"], 999);
+    // Taking over a record is neither earning nor spending.
+    EXPECT_EQ(d["statistics"]["coinsEarned"], before["statistics"]["coinsEarned"]);
+    EXPECT_EQ(d["statistics"]["levelsSolved"], before["statistics"]["levelsSolved"]);
     EXPECT_EQ(d["screen"], "Menu");
     EXPECT_EQ(Dump("a")["player"], file["content"]["player"]);
     EXPECT_EQ(Backups("a"), 1u);

@@ -7,7 +7,6 @@
 #include "core/localization/LanguageChanger.h"
 #include "core/localization/LanguageManager.h"
 #include "core/localization/StringService.h"
-#include "core/stats/StatisticsCounter.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
@@ -246,7 +245,6 @@ void ProgressTransferDialogUi::ImportTapped() {
         pending.reset();
         return;
     }
-    if (auto* counter = Stats::StatisticsCounter::Instance()) counter->Rebase();
     ShowInfo("Sprites/Ui/Check", StringService::Get(StringKeys::ICE_AKTAR_TAMAM), backup.string(), true);
 }
 
