@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "app/GameWiring.h"
+#include "app/ProgressCommands.h"
+#include "app/RunningGameLink.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneManager.h"
@@ -75,6 +77,7 @@ int Run(const CommandLine& options) {
     }
     std::shared_ptr<Engine::SqlitePreferences> prefs = Engine::SqlitePreferences::Open(dataFolder);
     if (prefs->State() == Engine::PrefsStoreState::Locked) {
+        if (options.promoLink) return HandLinkToRunningGame(*options.promoLink, dataFolder);
         std::fprintf(stderr, "vokarin: another copy of the game is using \"%s\"; close it first\n",
                      dataFolder.c_str());
         return 1;
@@ -88,6 +91,9 @@ int Run(const CommandLine& options) {
     GameSettings settings;
     settings.options = options;
     settings.dataFolder = dataFolder;
+
+    if (options.exportSave) return ExportSave(*options.exportSave);
+    if (options.importSave) return ImportSave(*options.importSave, dataFolder);
 
     if (options.dumpState) {
         Engine::Runtime runtime;

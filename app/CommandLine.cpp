@@ -59,6 +59,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
          }},
         {"--script", [&](const std::string& v) { o.script = v; return !v.empty(); }},
         {"--remote-config", [&](const std::string& v) { o.remoteConfig = v; return !v.empty(); }},
+        {"--export-save", [&](const std::string& v) { o.exportSave = v; return !v.empty(); }},
+        {"--import-save", [&](const std::string& v) { o.importSave = v; return !v.empty(); }},
     };
     const std::map<std::string, bool*> switches = {
         {"--help", &o.help},         {"-h", &o.help},
@@ -133,7 +135,9 @@ std::string UsageText() {
            "  --autoplay N           let a bot finish N levels and print a summary\n"
            "  --script FILE          replay pointer and key steps from FILE\n"
            "  --dump-state           print the player's saved state as JSON and exit\n"
-           "  --remote-config URL    fetch remote configuration from URL (http, https or file)\n";
+           "  --remote-config URL    fetch remote configuration from URL (http, https or file)\n"
+           "  --export-save FILE     write your progress to FILE (to back it up or move it) and exit\n"
+           "  --import-save FILE     replace your progress with FILE's, keeping a copy of it, and exit\n";
 }
 
 }  // namespace App

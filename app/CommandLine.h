@@ -26,6 +26,8 @@ struct CommandLine {
     std::optional<int> autoplay;
     std::optional<std::string> script;
     std::optional<std::string> remoteConfig;
+    std::optional<std::string> exportSave;  // write the progress to this file and exit
+    std::optional<std::string> importSave;  // replace the progress with this file's and exit
     std::optional<std::string> promoLink;  // a plain argument: the promotional link that opened the game
 };
 

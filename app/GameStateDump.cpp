@@ -6,6 +6,7 @@
 #include "core/data/StateDump.h"
 #include "core/localization/LanguageManager.h"
 #include "core/logic/GameManager.h"
+#include "core/stats/PlayerStatistics.h"
 #include "engine/input/EventSystem.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Node.h"
@@ -101,6 +102,8 @@ std::string GameStateJson(Engine::Runtime* runtime) {
     j["player"] = stored.is_object() && stored.contains("player") ? stored["player"] : Json();
     j["playerSource"] = stored.is_object() && stored.contains("playerSource") ? stored["playerSource"] : Json();
     j["preferences"] = stored.is_object() && stored.contains("preferences") ? stored["preferences"] : Json();
+
+    j["statistics"] = Core::Stats::PlayerStatistics::Read().ToJson();
 
     auto* dialogs = Core::Ui::DialogController::Instance();
     j["dialogs"] = {{"open", dialogs && dialogs->IsDialogOpen()},

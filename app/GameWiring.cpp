@@ -7,6 +7,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/GameStateDump.h"
+#include "app/RunningGameLink.h"
 #include "app/ScriptRunner.h"
 #include "core/abtesting/RemoteConfigHandler.h"
 #include "core/data/DataManager.h"
@@ -29,12 +30,13 @@ struct GameSession::Impl {
     GameSettings settings;
     std::optional<AutoplayBot> bot;
     std::optional<ScriptRunner> script;
+    std::unique_ptr<RunningGameLinkInbox> linkInbox;
     int exitStatus = 0;
     bool finished = false;
 };
 
 GameSession::GameSession(Engine::Runtime& runtime, const GameSettings& settings)
-    : impl(std::make_unique<Impl>(Impl{runtime, settings, std::nullopt, std::nullopt})) {}
+    : impl(std::make_unique<Impl>(Impl{runtime, settings, std::nullopt, std::nullopt, nullptr})) {}
 
 GameSession::~GameSession() = default;
 
@@ -60,6 +62,7 @@ bool GameSession::Start(std::string* error) {
     }
     if (o.autoplay) impl->bot.emplace(impl->runtime, *o.autoplay);
     TARVO::Utils::DeepLinkHandler::SetLaunchLink(o.promoLink);
+    impl->linkInbox = RunningGameLinkInbox::Open(impl->settings.dataFolder);
     if (!TARVO::Utils::INotificationService::Current())
         TARVO::Utils::INotificationService::Install(std::make_unique<TARVO::Utils::FileNotificationService>(
             impl->settings.dataFolder / "notifications.json"));
@@ -81,6 +84,7 @@ void GameSession::BeforeFrame() {
     // script and a seed give the same frames on a busy machine as on a quiet one.
     if (impl->settings.options.headless)
         if (auto* dictionary = Core::Logic::DictionaryMaster::Instance()) dictionary->WaitForWordList();
+    if (impl->linkInbox) impl->linkInbox->Deliver();
     if (impl->bot) {
         impl->bot->Step();
         if (impl->bot->Finished()) {

@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libssl-dev libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand fonts-noto-core hunspell-tr wamerican
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include "core/data/TicketSystem.h"
 #include "core/dictionary/DictionaryMaster.h"
 #include "core/localization/LanguageManager.h"
+#include "core/stats/StatisticsCounter.h"
 #include "core/logic/GameEventPublisher.h"
 #include "core/logic/GameManager.h"
 #include "core/logic/LevelDataHolder.h"
@@ -53,6 +54,8 @@ void CreateServices(Node* sceneRoot) {
     stats->AddComponent<Core::Logic::LevelDataHolder>();
     Node* reminders = Node::Create("LocalNotificationManager", sceneRoot);
     reminders->AddComponent<TARVO::Utils::LocalNotificationManager>();
+    Node* lifetime = Node::Create("StatisticsCounter", sceneRoot);
+    lifetime->AddComponent<Core::Stats::StatisticsCounter>();
     Node* links = Node::Create("DeepLinkHandler", sceneRoot);
     links->AddComponent<TARVO::Utils::DeepLinkHandler>();
     Core::Ads::CreateAdsManager(sceneRoot);

@@ -334,6 +334,12 @@ std::optional<std::string> DataManager::ReadStoredRecordJson(std::string* error)
 
 void DataManager::SaveChange(std::string_view source) { unsavedChanges = !Save(player, source); }
 
+void DataManager::ReloadPlayer() {
+    player = Load();
+    unsavedChanges = false;
+    RaisePlayerDataIsChanged();
+}
+
 void DataManager::RaisePlayerDataIsChanged() {
     if (auto* hub = Logic::GameEventPublisher::Instance()) hub->PlayerDataIsChanged();
 }

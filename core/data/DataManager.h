@@ -103,6 +103,8 @@ public:
     static std::optional<std::string> ReadStoredRecordJson(std::string* error = nullptr);
 
     const Player& GetPlayer() const { return player; }
+    // Takes the stored record as the live one again (after an import wrote a new one).
+    void ReloadPlayer();
     // True while a change is not yet on disk because its save failed; the next save retries.
     bool HasUnsavedChanges() const { return unsavedChanges; }
 

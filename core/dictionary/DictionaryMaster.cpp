@@ -134,6 +134,10 @@ void DictionaryMaster::AddToExtraWords(const std::string& word) {
     Engine::Printer::Print("EXTRA WORDS CUMULATIVE COUNT: " + std::to_string(total));
 }
 
+void DictionaryMaster::ReloadExtraWords() {
+    extraWords = TARVO::Utils::SaveSystem::LoadDictionaryExtraWords().value_or(Data::DictionaryExtraWords{});
+}
+
 void DictionaryMaster::SaveExtraWords() const {
     std::string error;
     if (!TARVO::Utils::SaveSystem::SaveDictionaryExtraWords(extraWords, &error))

@@ -50,6 +50,8 @@ public:
     // list at once; the game itself just lets Update pick it up).
     void WaitForWordList();
     void SaveExtraWords() const;
+    // Reads the extra words from their file again (after an import wrote new ones).
+    void ReloadExtraWords();
 
     // What the worker runs with the asset root; empty goes back to DictionaryWordList::Load.
     // Tests hold the worker back with this to see the main thread before and after the install.

@@ -56,7 +56,42 @@ namespace Core::Enums {
     X(X2_ODUL)                                \
     X(BILETINIZ_MEVCUT)                       \
     X(SEVIYE_X)                               \
-    X(ILERLEME_KAYDEDILEMIYOR)
+    X(ILERLEME_KAYDEDILEMIYOR)                    \
+    X(ISTATISTIKLER)                       \
+    X(IST_COZULEN_BULMACA)                 \
+    X(IST_GUNLUK_BULMACA)                  \
+    X(IST_BULUNAN_KELIME)                  \
+    X(IST_EKSTRA_KELIME)                   \
+    X(IST_IPUCU)                           \
+    X(IST_KARISTIRMA)                      \
+    X(IST_KELIME_ACMA)                     \
+    X(IST_KAZANILAN_ALTIN)                 \
+    X(IST_HARCANAN_ALTIN)                  \
+    X(IST_EN_UZUN_SERI)                    \
+    X(IST_OYUN_SURESI)                     \
+    X(IST_GUNLUK_SERI)                     \
+    X(SURE_X_SAAT)                         \
+    X(SURE_X_DAKIKA)                       \
+    X(SURE_X_SANIYE)                       \
+    X(X_GUN_SERI)                          \
+    X(BIR_GUN_SERI)                        \
+    X(ILERLEMEYI_DISA_AKTAR)               \
+    X(ILERLEMEYI_ICE_AKTAR)                \
+    X(DISA_AKTAR_KAYDEDILDI)               \
+    X(DISA_AKTAR_YAZILAMADI)               \
+    X(ICE_AKTAR_SORU)                      \
+    X(ICE_AKTAR)                           \
+    X(VAZGEC)                              \
+    X(SIMDI)                               \
+    X(DOSYADA)                             \
+    X(ALTIN)                               \
+    X(ICE_AKTAR_DOSYA_YOK)                 \
+    X(ICE_AKTAR_OKUNAMADI)                 \
+    X(ICE_AKTAR_BOZUK)                     \
+    X(ICE_AKTAR_YABANCI)                   \
+    X(ICE_AKTAR_YENI_SURUM)                \
+    X(ICE_AKTAR_KAYDEDILEMEDI)             \
+    X(ICE_AKTAR_TAMAM)
 
 #define VK_STRING_KEY_ENUMERATOR(name) name,
 #define VK_STRING_KEY_VALUE(name) StringKeys::name,

@@ -39,6 +39,7 @@ void GameEventPublisher::WordSolved() { NotifyOnWordSolvedObservers.Raise(); }
 void GameEventPublisher::PowerUpButtonTapped(Enums::PowerUpType type) {
   NotifyOnPowerUpButtonTappedObservers.Raise(type);
 }
+void GameEventPublisher::PowerUpUsed(Enums::PowerUpType type) { NotifyOnPowerUpUsedObservers.Raise(type); }
 void GameEventPublisher::RewardClaimed() { NotifyOnRewardClaimedObservers.Raise(); }
 void GameEventPublisher::BoardShuffled() { NotifyOnBoardShuffledObservers.Raise(); }
 void GameEventPublisher::DailyPuzzleStarted() { NotifyOnDailyPuzzleStartedObservers.Raise(); }

@@ -224,6 +224,7 @@ class GameEventPublisher : public Engine::Component {
   using OnPlayerStartedOrStoppedTouching = EventHandler<bool>;
   using OnWordSolved = EventHandler<>;
   using OnPowerUpButtonTapped = EventHandler<Enums::PowerUpType>;
+  using OnPowerUpUsed = EventHandler<Enums::PowerUpType>;
   using OnRewardClaimed = EventHandler<>;
   using OnBoardShuffled = EventHandler<>;
   using OnDailyPuzzleStarted = EventHandler<>;
@@ -263,6 +264,8 @@ class GameEventPublisher : public Engine::Component {
   void PlayerStartedOrStoppedTouching(bool isTouching);
   void WordSolved();
   void PowerUpButtonTapped(Enums::PowerUpType type);
+  // A hint, shuffle or reveal was really spent (paid for or free), not just tapped.
+  void PowerUpUsed(Enums::PowerUpType type);
   void RewardClaimed();
   void BoardShuffled();
   void DailyPuzzleStarted();
@@ -297,6 +300,7 @@ class GameEventPublisher : public Engine::Component {
   ObserverList<OnPlayerStartedOrStoppedTouching> NotifyOnPlayerStartedOrStoppedTouchingObservers;
   ObserverList<OnWordSolved> NotifyOnWordSolvedObservers;
   ObserverList<OnPowerUpButtonTapped> NotifyOnPowerUpButtonTappedObservers;
+  ObserverList<OnPowerUpUsed> NotifyOnPowerUpUsedObservers;
   ObserverList<OnRewardClaimed> NotifyOnRewardClaimedObservers;
   ObserverList<OnBoardShuffled> NotifyOnBoardShuffledObservers;
   ObserverList<OnDailyPuzzleStarted> NotifyOnDailyPuzzleStartedObservers;

@@ -48,7 +48,11 @@ Resources& Resources::Instance() {
 std::filesystem::path Resources::FindRoot(std::string_view overrideRoot) {
     if (!overrideRoot.empty()) return std::filesystem::path(overrideRoot);
     std::vector<std::filesystem::path> candidates;
-    if (auto exeFolder = ExecutableFolder(); !exeFolder.empty()) candidates.push_back(exeFolder / "assets");
+    if (auto exeFolder = ExecutableFolder(); !exeFolder.empty()) {
+        candidates.push_back(exeFolder / "assets");
+        // An installed game (bin/ beside share/) finds its assets wherever the tree was unpacked.
+        candidates.push_back(exeFolder.parent_path() / "share" / "vokarin" / "assets");
+    }
     if (*VOKARIN_INSTALL_ASSETS) candidates.emplace_back(VOKARIN_INSTALL_ASSETS);
     if (*VOKARIN_SOURCE_ASSETS) candidates.emplace_back(VOKARIN_SOURCE_ASSETS);
     for (const auto& candidate : candidates)

@@ -22,7 +22,8 @@ public:
     static Resources& Instance();
 
     // The asset root to use: overrideRoot (--assets) when given, else the first existing of
-    // <executable's folder>/assets, the installed share folder and the source tree's assets.
+    // <executable's folder>/assets, <executable's folder>/../share/vokarin/assets (an unpacked install
+    // tree), the installed share folder and the source tree's assets.
     static std::filesystem::path FindRoot(std::string_view overrideRoot = {});
 
     Resources();

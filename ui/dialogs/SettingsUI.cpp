@@ -19,6 +19,7 @@
 #include "ui/dialogs/DialogKit.h"
 #include "ui/dialogs/LanguageChangerDialogUi.h"
 #include "ui/dialogs/UiSounds.h"
+#include "ui/records/ProgressTransferDialogUi.h"
 
 using namespace Engine;
 using Core::Localization::StringService;
@@ -27,7 +28,7 @@ namespace Core::Ui {
 
 namespace {
 
-constexpr Vec2 kCardSize{860, 930};
+constexpr Vec2 kCardSize{860, 1100};
 constexpr float kColumnX = 250.0f;
 
 bool Muted(std::string_view key) {
@@ -103,6 +104,8 @@ Node* SettingsUI::CreateTemplate(Node* parent) {
     languageView->flag = row->FindDeep("Flag")->GetComponent<Image>();
     languageView->label = name;
     view->languageButton = language;
+
+    ProgressTransferDialogUi::AddSettingsButtons(body, {0, -270}, view->fader);
 
     view->versionText = UiKit::MakeLabel(body, "Version", "", 36, Color::Hex(0x3B2F5C, 0.45f), FontStyle::Medium);
     view->versionText->GetNode()->SetAnchors({0, 0}, {1, 0});

@@ -5,6 +5,7 @@
 
 #include "core/analytics/AnalyticsSink.h"
 #include "core/localization/LanguageManager.h"
+#include "core/logic/GameEventPublisher.h"
 #include "core/logic/GameManager.h"
 #include "core/logic/LevelDataHolder.h"
 
@@ -24,6 +25,7 @@ const char* PowerUpName(PowerUpType type) {
 }
 
 void SendLog(PowerUpType type, bool isCoinSink) {
+    if (auto* hub = Core::Logic::GameEventPublisher::Instance()) hub->PowerUpUsed(type);
     if (auto* holder = Core::Logic::LevelDataHolder::Instance()) {
         if (type == PowerUpType::Hint) holder->IncreaseHintUsedCount();
         if (type == PowerUpType::Shuffle) holder->IncreaseShuffleUsedCount();

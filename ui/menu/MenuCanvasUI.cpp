@@ -19,6 +19,7 @@
 #include "ui/UiKit.h"
 #include "ui/dialogs/DialogController.h"
 #include "ui/dialogs/UiSounds.h"
+#include "ui/records/StatisticsDialogUi.h"
 
 using namespace Engine;
 using Core::Enums::ScreenType;
@@ -152,6 +153,7 @@ MenuCanvasUI* MenuCanvasUI::Create(Node* menuCanvas, Node* safeArea) {
         MakeTileButton(safeArea, "ThemesButton", "Sprites/Ui/Palette", StringService::Get(StringKeys::TEMALAR),
                        {170, -420}, Palette::Orchid, Color::Hex(0x8E3FBE));
     view->themesButton = themes.button;
+    Core::Ui::StatisticsDialogUi::AddMenuButton(safeArea);
 
     Ref<MenuCanvasUI> ref(view);
     play.button->onClick.AddListener([ref] {

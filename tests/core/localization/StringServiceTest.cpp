@@ -67,7 +67,9 @@ TEST_F(StringServiceTest, EveryKeyHasATextInBothLanguages) {
     std::set<int> seen;
     const std::set<StringKeys> withParameter = {StringKeys::X_BOLUM,          StringKeys::X_GUN,
                                                 StringKeys::PARMAGINLA_X_CIZ, StringKeys::TERSTEN_X_CIZ,
-                                                StringKeys::X_HARF_KALDI,     StringKeys::SEVIYE_X};
+                                                StringKeys::X_HARF_KALDI,     StringKeys::SEVIYE_X,
+                                                StringKeys::SURE_X_SAAT,      StringKeys::SURE_X_DAKIKA,
+                                                StringKeys::SURE_X_SANIYE,    StringKeys::X_GUN_SERI};
     for (StringKeys key : Core::Enums::AllStringKeys) {
         SCOPED_TRACE(Core::Enums::StringKeyName(key));
         EXPECT_TRUE(seen.insert(static_cast<int>(key)).second);
@@ -82,7 +84,7 @@ TEST_F(StringServiceTest, EveryKeyHasATextInBothLanguages) {
         EXPECT_EQ(turkishTakes, withParameter.count(key) == 1);
         EXPECT_EQ(StringService::HasParameter(key), turkishTakes);
     }
-    EXPECT_EQ(seen.size(), 48u);
+    EXPECT_EQ(seen.size(), 83u);
 }
 
 TEST_F(StringServiceTest, FollowsTheCurrentLanguage) {

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "core/localization/LanguageManager.h"
+#include "core/stats/PlayerStatistics.h"
+#include "tests/core/data/DataTestSupport.h"
+
+namespace {
+
+using namespace std::chrono;
+using Core::Stats::PlayerStatistics;
+
+class PlayerStatisticsTest : public DataTesting::DataFixture {};
+
+TEST_F(PlayerStatisticsTest, TheDailyStreakGrowsOnNextDaysAndLapsesAfterAMissedOne) {
+    const year_month_day d1{2024y, May, 20d};
+    const struct {
+        const char* name;
+        std::vector<year_month_day> solved;
+        year_month_day today;
+        int streak;
+    } cases[] = {
+        {"none yet", {}, d1, 0},
+        {"one today", {d1}, d1, 1},
+        {"two days running", {d1, year_month_day{sys_days(d1) + days(1)}}, year_month_day{sys_days(d1) + days(1)}, 2},
+        {"twice the same day", {d1, d1}, d1, 1},
+        {"still on the next day", {d1}, year_month_day{sys_days(d1) + days(1)}, 1},
+        {"lapsed after a missed day", {d1}, year_month_day{sys_days(d1) + days(2)}, 0},
+        {"starts again after a gap",
+         {d1, year_month_day{sys_days(d1) + days(3)}},
+         year_month_day{sys_days(d1) + days(3)},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs->DeleteAll();
+        for (const auto& day : c.solved) Core::Stats::CountDailyPuzzleForStreak(day);
+        EXPECT_EQ(PlayerStatistics::Read(c.today).dailyStreak, c.streak);
+    }
+}
+
+TEST_F(PlayerStatisticsTest, FiguresOnlyGrowAndTimeReadsInTheLanguage) {
+    Core::Stats::AddToStat(Core::Stats::StatKeys::CoinsEarned, 40);
+    Core::Stats::AddToStat(Core::Stats::StatKeys::CoinsEarned, -10);
+    Core::Stats::RaiseStat(Core::Stats::StatKeys::LongestCombo, 4);
+    Core::Stats::RaiseStat(Core::Stats::StatKeys::LongestCombo, 2);
+    const PlayerStatistics s = PlayerStatistics::Read();
+    EXPECT_EQ(s.coinsEarned, 40);
+    EXPECT_EQ(s.longestCombo, 4);
+
+    Core::Localization::LanguageManager::ChangeLanguage(Core::Enums::GameLanguage::English);
+    EXPECT_EQ(Core::Stats::FormatPlayTime(45), "45 s");
+    EXPECT_EQ(Core::Stats::FormatPlayTime(12 * 60 + 5), "12 min");
+    EXPECT_EQ(Core::Stats::FormatPlayTime(3600 + 5 * 60), "1 h 05 min");
+    Core::Localization::LanguageManager::ChangeLanguage(Core::Enums::GameLanguage::Turkish);
+    EXPECT_EQ(Core::Stats::FormatPlayTime(3600 + 5 * 60), "1 sa 05 dk");
+}
+
+}  // namespace
