@@ -181,6 +181,12 @@ bool MapKey(SDL_Keycode code, Key& key) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: key = Key::Enter; return true;
         case SDLK_SPACE: key = Key::Space; return true;
+        case SDLK_BACKSPACE: key = Key::Backspace; return true;
+        case SDLK_TAB: key = Key::Tab; return true;
+        case SDLK_LEFT: key = Key::Left; return true;
+        case SDLK_RIGHT: key = Key::Right; return true;
+        case SDLK_UP: key = Key::Up; return true;
+        case SDLK_DOWN: key = Key::Down; return true;
         default: break;
     }
     if (code >= SDLK_F1 && code <= SDLK_F12) {
@@ -225,7 +231,7 @@ void SdlPlatform::PumpEvents(Runtime& runtime) {
                     if (fingerDown) break;
                     fingerDown = true;
                     activeFinger = id;
-                    input.QueuePointerDown(at);
+                    input.QueuePointerDown(at, true);
                 } else if (fingerDown && id == activeFinger) {
                     if (e.type == SDL_FINGERMOTION) {
                         input.QueuePointerMove(at);
@@ -239,11 +245,25 @@ void SdlPlatform::PumpEvents(Runtime& runtime) {
             case SDL_KEYDOWN: {
                 // Backspace repeats while held, like in any text field.
                 if (e.key.keysym.sym == SDLK_BACKSPACE) InputField::QueueBackspace();
+                const Uint16 mod = e.key.keysym.mod;
+                unsigned modifiers = kModNone;
+                if (mod & KMOD_SHIFT) modifiers |= kModShift;
+                if (mod & KMOD_CTRL) modifiers |= kModCtrl;
+                // Only the left Alt: AltGr types letters on many layouts.
+                if (mod & KMOD_LALT) modifiers |= kModAlt;
+                const SDL_Keycode sym = e.key.keysym.sym;
                 Key key;
-                if (!e.key.repeat && MapKey(e.key.keysym.sym, key)) input.QueueKey(key);
+                if (sym >= SDLK_a && sym <= SDLK_z) {
+                    if (!e.key.repeat) input.QueueKey(Key::Letter, modifiers, static_cast<char>('a' + (sym - SDLK_a)));
+                } else if (MapKey(sym, key) && (!e.key.repeat || key == Key::Backspace)) {
+                    input.QueueKey(key, modifiers);
+                }
                 break;
             }
-            case SDL_TEXTINPUT: InputField::QueueTextInput(e.text.text); break;
+            case SDL_TEXTINPUT:
+                InputField::QueueTextInput(e.text.text);
+                input.QueueText(e.text.text);
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:

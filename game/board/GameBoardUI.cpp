@@ -22,6 +22,7 @@
 #include "game/board/FallingWordsLevelBoardGenerator.h"
 #include "game/board/GameBoardGenerator.h"
 #include "game/board/GameBoardLetterBoxDetector.h"
+#include "game/board/KeyboardWordSelector.h"
 #include "game/board/GameBoardWordValidator.h"
 #include "game/board/PuzzleGenerationLoading.h"
 #include "game/board/availability/AvailableWordChecker.h"
@@ -85,6 +86,7 @@ GameBoardUI* GameBoardUI::Create(Node* boardArea) {
     node->AddComponent<GameBoardGenerator>();
     node->AddComponent<FallingWords::FallingWordsLevelBoardGenerator>();
     node->AddComponent<GameBoardLetterBoxDetector>();
+    node->AddComponent<KeyboardWordSelector>();
     node->AddComponent<GameBoardWordValidator>();
     auto* board = node->AddComponent<GameBoardUI>();
     // Beside the board, not in it: the board destroys its children at every level start.
