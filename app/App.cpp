@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/DesktopWindow.h"
 #include "app/GameWiring.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Runtime.h"
@@ -101,6 +102,7 @@ int Run(const CommandLine& options) {
     platformOptions.width = options.windowWidth;
     platformOptions.height = options.windowHeight;
     platformOptions.fullscreen = options.fullscreen;
+    DesktopWindow::Prepare(options, dataFolder, platformOptions);
     if (auto icon = resources.FindFile("Sprites/Icons/AppIcon", {".svg"})) platformOptions.iconFile = icon->string();
     std::string error;
     if (!platform.Open(platformOptions, &error)) {
@@ -147,6 +149,7 @@ int Run(const CommandLine& options) {
             }
             session.BeforeFrame();
             runtime.Tick(dt);
+            DesktopWindow::HandleKeys(runtime.GetInput(), platform);
             Engine::AudioService::Instance().Update(dt);
             bool lastFrame = frameLimit >= 0 && frame + 1 >= frameLimit;
             if (options.screenshot && (lastFrame || session.Finished())) {
@@ -164,6 +167,7 @@ int Run(const CommandLine& options) {
             }
         }
         runtime.ApplicationQuit();
+        DesktopWindow::Remember(options, dataFolder, platform);
         if (status == 0) status = session.ExitStatus();
     }
     return status;

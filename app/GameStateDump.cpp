@@ -1,5 +1,7 @@
 #include "app/GameStateDump.h"
 
+#include "game/board/GameBoardLetterBoxDetector.h"
+
 #include <nlohmann/json.hpp>
 
 #include "core/data/DataManager.h"
@@ -92,6 +94,9 @@ std::string GameStateJson(Engine::Runtime* runtime) {
     }
     j["board"] = std::move(cells);
     j["letterBoxWorldWidth"] = board ? board->letterBoxWorldWidth : 0.0f;
+    j["selection"] = board && board->Detector()
+                         ? GameSystem::UI::Board::GameBoardUI::GetSelectedWord(board->Detector()->SelectedList())
+                         : std::string();
     j["availableWords"] = std::move(available);
 
     // The stored record as the data manager keeps it (or as saved, when no game runs).

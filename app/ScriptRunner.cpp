@@ -126,6 +126,9 @@ ScriptParseResult ParseScript(const std::string& text) {
                 step.seconds = std::strtof(extra.c_str(), &endp);
                 ok = endp && *endp == '\0' && std::isfinite(step.seconds) && step.seconds >= 0;
             }
+        } else if (verb == "click") {
+            step.kind = ScriptStep::Kind::Click;
+            ok = ReadInt(in, step.fromRow) && ReadInt(in, step.fromColumn);
         } else if (verb == "tap") {
             step.kind = ScriptStep::Kind::Tap;
             ok = static_cast<bool>(in >> step.text);
@@ -220,6 +223,24 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
             if (t > 1) t = 1;
             input.QueuePointerMove(ToScreen(Engine::Vec2::Lerp(dragFrom, dragTo, t)));
             if (dragFrame < dragFrames) return false;
+            input.QueuePointerUp(ToScreen(dragTo));
+            return true;
+        }
+        case ScriptStep::Kind::Click: {
+            // A mouse click on a cell: pressed in one frame, released in the next.
+            if (dragFrame < 0) {
+                auto at = BoardProbe::CellWorldCenter(step.fromRow, step.fromColumn);
+                if (!at) {
+                    std::fprintf(stderr, "script: line %d: no cell at the given row and column\n", step.line);
+                    finished = true;
+                    exitStatus = 2;
+                    return false;
+                }
+                dragTo = *at;
+                input.QueuePointerDown(ToScreen(dragTo));
+                dragFrame = 0;
+                return false;
+            }
             input.QueuePointerUp(ToScreen(dragTo));
             return true;
         }

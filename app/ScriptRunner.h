@@ -16,7 +16,7 @@ namespace App {
 
 // One line of a replay script.
 struct ScriptStep {
-    enum class Kind { Wait, Frames, Press, Move, Release, Drag, Tap, Key, Type, Dump, Screenshot, Probe };
+    enum class Kind { Wait, Frames, Press, Move, Release, Drag, Click, Tap, Key, Type, Dump, Screenshot, Probe };
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0.0f;

@@ -1,7 +1,6 @@
 #include "ui/GameScenes.h"
 
 #include "game/board/KeyboardWordSelector.h"
-#include "ui/dialogs/DialogBackKey.h"
 
 #include "core/abtesting/RemoteConfigHandler.h"
 #include "core/ads/InterstitialDecision.h"
@@ -55,11 +54,10 @@ void CreateServices(Node* sceneRoot) {
     links->AddComponent<TARVO::Utils::DeepLinkHandler>();
     Core::Ads::CreateAdsManager(sceneRoot);
     // The sponsor card sits over every screen: while it is up the back key is its own.
-    // Back goes to what is on top first: the sponsor card, then an open dialog, then the letters
-    // typed on the board; only then does it act on the screen.
+    // Back goes to what is on top first: the sponsor card, the letters typed on the board (then
+    // an open dialog, in the header); only then does it act on the screen.
     Core::Ui::HeaderCanvasManager::isBackKeyTaken = [] {
         if (Core::Ui::SponsorCardUI::TakesBackKey()) return true;
-        if (Core::Ui::DialogBackKey::CloseTopDialog()) return true;
         auto* typing = GameSystem::UI::Board::KeyboardWordSelector::Instance();
         return typing && typing->TakeBackKey();
     };

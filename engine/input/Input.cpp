@@ -24,6 +24,9 @@ void Input::BeginFrame() {
         // A second edge in the same frame waits for the next frame.
         if (e.kind == EventKind::Down && (pressedThisFrame || releasedThisFrame)) break;
         if (e.kind == EventKind::Up && (releasedThisFrame || pressedThisFrame)) break;
+        // Keys and typed text keep their order: one after the other waits for the next frame.
+        if (e.kind == EventKind::Text && !keyPresses.empty()) break;
+        if (e.kind == EventKind::KeyPress && !text.empty()) break;
         queue.pop_front();
         switch (e.kind) {
             case EventKind::Down:

@@ -99,10 +99,20 @@ bool SdlPlatform::Open(const PlatformOptions& options, std::string* error) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
         videoInitialised = true;
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        ctx->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options.width, options.height, flags);
+        WindowRect area{0, 0, options.width, options.height};
+        SDL_Rect usable;
+        if (options.usableArea)
+            area = *options.usableArea;
+        else if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+            area = {usable.x, usable.y, usable.w, usable.h};
+        WindowRect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height};
+        if (options.placement && WindowMostlyInside(*options.placement, area))
+            place = *options.placement;
+        else if (options.fitToScreen)
+            place = FitWindowToArea(area, options.width, options.height);
+        ctx->window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height, flags);
         if (!ctx->window) return fail("cannot open the window");
+        windowed = place;
         SDL_SetWindowMinimumSize(ctx->window, 180, 320);
         if (!options.iconFile.empty()) SetIcon(ctx->window, options.iconFile);
         Uint32 renderFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
@@ -134,7 +144,48 @@ bool SdlPlatform::Open(const PlatformOptions& options, std::string* error) {
     paused = false;
     dpiSet = false;
     fingerDown = false;
+    fullscreen = false;
+    if (context->window) {
+        SDL_GetWindowPosition(context->window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(context->window, &windowed.width, &windowed.height);
+    }
+    if (options.fullscreen) SetFullscreen(true);
     return true;
+}
+
+void SdlPlatform::SetFullscreen(bool on) {
+    if (on == fullscreen || !context) return;
+    SDL_Window* window = context->window;
+    if (!window) {
+        fullscreen = on;
+        return;
+    }
+    if (on) {
+        windowed = WindowedPlacement();
+        // Without a window manager a full-screen request alone leaves the window at its old size
+        // while SDL reports the screen's: the window is moved and sized to the screen first.
+        SDL_Rect bounds;
+        int display = SDL_GetWindowDisplayIndex(window);
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+        }
+        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            Log::Warn(std::string("full screen: ") + SDL_GetError());
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, windowed.width, windowed.height);
+        SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    }
+    fullscreen = on;
+}
+
+WindowRect SdlPlatform::WindowedPlacement() const {
+    if (fullscreen || !context || !context->window) return windowed;
+    WindowRect now;
+    SDL_GetWindowPosition(context->window, &now.x, &now.y);
+    SDL_GetWindowSize(context->window, &now.width, &now.height);
+    return now;
 }
 
 void SdlPlatform::Close() {
