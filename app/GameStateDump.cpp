@@ -83,7 +83,8 @@ std::string GameStateJson(Engine::Runtime* runtime) {
             Engine::Vec2 centre = box->GetCenterPosition();
             cells.push_back({{"row", box->GetRow()}, {"column", box->GetColumn()}, {"letter", box->GetLetter()},
                              {"wordId", box->GetWordId()}, {"letterId", box->GetLetterId()},
-                             {"hint", box->hintApplied}, {"x", centre.x}, {"y", centre.y}});
+                             {"hint", box->hintApplied}, {"x", centre.x}, {"y", centre.y},
+                             {"face", box->CurrentMainSprite()}, {"mark", box->CurrentMark()}});
         }
         for (const auto& word : board->availableWords) {
             Json path = Json::array();

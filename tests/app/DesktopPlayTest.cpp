@@ -204,4 +204,67 @@ TEST_F(DesktopPlayTest, WindowFitsTheScreenTogglesFullScreenAndIsRemembered) {
     EXPECT_EQ(PngSize(windowed), std::make_pair(300, 500));
 }
 
+// Level 3 (ÇALGILAR) after the bot has played the first three: a wrong word (ADAV) and an extra
+// word (RAT) typed on the board look different: red and shaking against the extra word's own
+// colour and tick. The extra word's first-time message then closes with Escape.
+TEST_F(DesktopPlayTest, AWrongWordAndAnExtraWordLookDifferent) {
+    const std::string data = " --data-dir " + (dir / "d").string();
+    RunResult bot = RunGame("", "--headless --seed 7 --autoplay 3" + data);
+    ASSERT_EQ(bot.status, 0) << bot.output;
+    const fs::path script = dir / "feedback.txt";
+    const fs::path wrong = dir / "wrong.json";
+    const fs::path extra = dir / "extra.json";
+    const fs::path message = dir / "message.json";
+    const fs::path closed = dir / "closed.json";
+    std::ofstream(script) << "wait 3\n"
+                             "tap PlayButton\n"
+                             "wait 6\n"
+                             "type adav\n"
+                             "key enter\n"
+                             "wait 0.2\n"
+                             "screenshot "
+                          << (dir / "wrong.png").string()
+                          << "\n"
+                             "dump "
+                          << wrong.string()
+                          << "\n"
+                             "wait 1.2\n"
+                             "type rat\n"
+                             "key enter\n"
+                             "wait 0.2\n"
+                             "screenshot "
+                          << (dir / "extra.png").string()
+                          << "\n"
+                             "dump "
+                          << extra.string()
+                          << "\n"
+                             "wait 1.5\n"
+                             "dump "
+                          << message.string()
+                          << "\n"
+                             "key escape\n"
+                             "wait 1\n"
+                             "dump "
+                          << closed.string() << "\n";
+    RunResult r = RunGame("", "--headless --seed 5 --script " + script.string() + data);
+    ASSERT_EQ(r.status, 0) << r.output;
+    auto count = [](const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    const std::string atWrong = Read(wrong);
+    ASSERT_NE(atWrong.find("\"levelId\": 3"), std::string::npos) << atWrong.substr(0, 300);
+    EXPECT_EQ(count(atWrong, "FaceWrong"), 4);
+    EXPECT_EQ(count(atWrong, "MarkExtra"), 0);
+    const std::string atExtra = Read(extra);
+    EXPECT_EQ(count(atExtra, "MarkExtra"), 3);
+    EXPECT_EQ(count(atExtra, "FaceWrong"), 0);
+    EXPECT_NE(Read(wrong.parent_path() / "wrong.png"), Read(extra.parent_path() / "extra.png"));
+    EXPECT_NE(Read(message).find("\"open\": true"), std::string::npos);
+    const std::string afterEscape = Read(closed);
+    EXPECT_NE(afterEscape.find("\"open\": false"), std::string::npos);
+    EXPECT_NE(afterEscape.find("\"screen\": \"Game\""), std::string::npos);
+}
+
 }  // namespace
