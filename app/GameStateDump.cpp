@@ -1,6 +1,9 @@
 #include "app/GameStateDump.h"
 
+#include "app/TextSizeProbe.h"
 #include "game/board/GameBoardLetterBoxDetector.h"
+
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -114,6 +117,11 @@ std::string GameStateJson(Engine::Runtime* runtime) {
     Json buttons = Json::array();
     if (runtime) CollectButtons(runtime->Root(), *runtime, buttons);
     j["buttons"] = std::move(buttons);
+    Json texts = Json::array();
+    if (runtime)
+        for (const TextOnScreen& t : MeasureTexts(*runtime))
+            texts.push_back({{"path", t.path}, {"text", t.text}, {"px", std::round(t.pixels * 10.0f) / 10.0f}});
+    j["texts"] = std::move(texts);
     return j.dump(2);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/GameScenes.h"
 
 #include "game/board/KeyboardWordSelector.h"
+#include "ui/dialogs/ReadabilitySettings.h"
 
 #include "core/abtesting/RemoteConfigHandler.h"
 #include "core/ads/InterstitialDecision.h"
@@ -74,6 +75,7 @@ void BuildSplash(Node* root) {
 void BuildGame(Node* root) {
     CreateServices(root);
     Core::Ui::CanvasManager* screens = Core::Ui::CanvasManager::Create(root);
+    Core::Ui::ReadabilitySettings::Install(root);
     GameBoardSetup::Create(screens);
 }
 

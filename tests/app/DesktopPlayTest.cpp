@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -56,7 +57,17 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        if (const char* keep = std::getenv("VK_SCREENSHOT_DIR"))
+            for (const auto& entry : fs::directory_iterator(dir))
+                if (entry.path().extension() == ".png")
+                    fs::copy_file(
+                        entry.path(),
+                        fs::path(keep) / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                          "-" + entry.path().filename().string()),
+                        fs::copy_options::overwrite_existing);
+        fs::remove_all(dir);
+    }
     fs::path dir;
 };
 
@@ -204,67 +215,163 @@ TEST_F(DesktopPlayTest, WindowFitsTheScreenTogglesFullScreenAndIsRemembered) {
     EXPECT_EQ(PngSize(windowed), std::make_pair(300, 500));
 }
 
-// Level 3 (ÇALGILAR) after the bot has played the first three: a wrong word (ADAV) and an extra
-// word (RAT) typed on the board look different: red and shaking against the extra word's own
-// colour and tick. The extra word's first-time message then closes with Escape.
-TEST_F(DesktopPlayTest, AWrongWordAndAnExtraWordLookDifferent) {
-    const std::string data = " --data-dir " + (dir / "d").string();
-    RunResult bot = RunGame("", "--headless --seed 7 --autoplay 3" + data);
-    ASSERT_EQ(bot.status, 0) << bot.output;
-    const fs::path script = dir / "feedback.txt";
-    const fs::path wrong = dir / "wrong.json";
-    const fs::path extra = dir / "extra.json";
-    const fs::path message = dir / "message.json";
-    const fs::path closed = dir / "closed.json";
-    std::ofstream(script) << "wait 3\n"
-                             "tap PlayButton\n"
-                             "wait 6\n"
-                             "type adav\n"
-                             "key enter\n"
-                             "wait 0.2\n"
-                             "screenshot "
-                          << (dir / "wrong.png").string()
-                          << "\n"
-                             "dump "
-                          << wrong.string()
-                          << "\n"
-                             "wait 1.2\n"
-                             "type rat\n"
-                             "key enter\n"
-                             "wait 0.2\n"
-                             "screenshot "
-                          << (dir / "extra.png").string()
-                          << "\n"
-                             "dump "
-                          << extra.string()
-                          << "\n"
-                             "wait 1.5\n"
-                             "dump "
-                          << message.string()
-                          << "\n"
-                             "key escape\n"
-                             "wait 1\n"
-                             "dump "
-                          << closed.string() << "\n";
-    RunResult r = RunGame("", "--headless --seed 5 --script " + script.string() + data);
+// A player who has finished the first three levels (the bot plays them once for the suite).
+class LevelThreeTest : public DesktopPlayTest {
+protected:
+    static void SetUpTestSuite() {
+        player = fs::temp_directory_path() / ("vk-desktop-level3-" + std::to_string(::getpid()));
+        fs::remove_all(player);
+        botResult = RunGame("", "--headless --seed 7 --autoplay 3 --data-dir " + player.string());
+    }
+    static void TearDownTestSuite() { fs::remove_all(player); }
+    void SetUp() override {
+        DesktopPlayTest::SetUp();
+        ASSERT_EQ(botResult.status, 0) << botResult.output;
+        fs::copy(player, dir / "d", fs::copy_options::recursive);
+    }
+    RunResult Play(const std::string& steps) {
+        const fs::path script = dir / "script.txt";
+        std::ofstream(script) << steps;
+        return RunGame("", "--headless --seed 5 --script " + script.string() + " --data-dir " + (dir / "d").string());
+    }
+    std::string Path(const char* name) const { return (dir / name).string(); }
+    static inline fs::path player;
+    static inline RunResult botResult;
+};
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// Level 3 (ÇALGILAR): a wrong word (ADAV) and an extra word (RAT) typed on the board look
+// different: red and shaking against the extra word's own colour and tick. The extra word's
+// first-time message then closes with Escape, leaving the player in the level.
+TEST_F(LevelThreeTest, AWrongWordAndAnExtraWordLookDifferent) {
+    RunResult r = Play(
+        "wait 3\n"
+        "tap PlayButton\n"
+        "wait 6\n"
+        "type adav\n"
+        "key enter\n"
+        "wait 0.2\n"
+        "screenshot " +
+        Path("wrong.png") +
+        "\n"
+        "dump " +
+        Path("wrong.json") +
+        "\n"
+        "wait 1.2\n"
+        "type rat\n"
+        "key enter\n"
+        "wait 0.2\n"
+        "screenshot " +
+        Path("extra.png") +
+        "\n"
+        "dump " +
+        Path("extra.json") +
+        "\n"
+        "wait 1.5\n"
+        "dump " +
+        Path("message.json") +
+        "\n"
+        "key escape\n"
+        "wait 1\n"
+        "dump " +
+        Path("closed.json") + "\n");
     ASSERT_EQ(r.status, 0) << r.output;
-    auto count = [](const std::string& text, const std::string& what) {
-        int n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-        return n;
-    };
-    const std::string atWrong = Read(wrong);
+    const std::string atWrong = Read(Path("wrong.json"));
     ASSERT_NE(atWrong.find("\"levelId\": 3"), std::string::npos) << atWrong.substr(0, 300);
-    EXPECT_EQ(count(atWrong, "FaceWrong"), 4);
-    EXPECT_EQ(count(atWrong, "MarkExtra"), 0);
-    const std::string atExtra = Read(extra);
-    EXPECT_EQ(count(atExtra, "MarkExtra"), 3);
-    EXPECT_EQ(count(atExtra, "FaceWrong"), 0);
-    EXPECT_NE(Read(wrong.parent_path() / "wrong.png"), Read(extra.parent_path() / "extra.png"));
-    EXPECT_NE(Read(message).find("\"open\": true"), std::string::npos);
-    const std::string afterEscape = Read(closed);
+    EXPECT_EQ(Count(atWrong, "FaceWrong"), 4);
+    EXPECT_EQ(Count(atWrong, "MarkExtra"), 0);
+    const std::string atExtra = Read(Path("extra.json"));
+    EXPECT_EQ(Count(atExtra, "MarkExtra"), 3);
+    EXPECT_EQ(Count(atExtra, "FaceWrong"), 0);
+    EXPECT_NE(Read(Path("wrong.png")), Read(Path("extra.png")));
+    EXPECT_NE(Read(Path("message.json")).find("\"open\": true"), std::string::npos);
+    const std::string afterEscape = Read(Path("closed.json"));
     EXPECT_NE(afterEscape.find("\"open\": false"), std::string::npos);
     EXPECT_NE(afterEscape.find("\"screen\": \"Game\""), std::string::npos);
+}
+
+// Every label on the menu, the settings dialog, the game screen and the dictionary dialog is at
+// least 14 pixels high at the default window, with normal and with large text; large text makes
+// labels larger, and the settings survive a restart.
+TEST_F(LevelThreeTest, NoTextUnderFourteenPixelsAndLargeTextIsLarger) {
+    auto pass = [&](const std::string& tag) {
+        return "wait 3\n"
+               "dump " +
+               Path(("menu-" + tag + ".json").c_str()) +
+               "\n"
+               "screenshot " +
+               Path(("menu-" + tag + ".png").c_str()) +
+               "\n"
+               "tap SettingsButton\n"
+               "wait 1\n"
+               "dump " +
+               Path(("settings-" + tag + ".json").c_str()) +
+               "\n"
+               "screenshot " +
+               Path(("settings-" + tag + ".png").c_str()) +
+               "\n"
+               "key escape\n"
+               "wait 1\n"
+               "tap PlayButton\n"
+               "wait 6\n"
+               "dump " +
+               Path(("game-" + tag + ".json").c_str()) +
+               "\n"
+               "screenshot " +
+               Path(("game-" + tag + ".png").c_str()) +
+               "\n"
+               "tap DictionaryButton\n"
+               "wait 1\n"
+               "dump " +
+               Path(("dictionary-" + tag + ".json").c_str()) +
+               "\n"
+               "screenshot " +
+               Path(("dictionary-" + tag + ".png").c_str()) + "\n";
+    };
+    RunResult normal = Play(pass("normal") +
+                            "key escape\nwait 1\nkey escape\nwait 1.5\ntap SettingsButton\nwait 1\n"
+                            "tap LargeTextToggle\ntap HighContrastToggle\nwait 0.5\n");
+    ASSERT_EQ(normal.status, 0) << normal.output;
+    RunResult large = Play(pass("large"));
+    ASSERT_EQ(large.status, 0) << large.output;
+
+    // The smallest label of a dump, by the "px" the layout gives it, and the size of one label.
+    auto smallest = [](const std::string& dump, std::string* which) {
+        float least = 1e9f;
+        for (size_t at = dump.find("\"px\": "); at != std::string::npos; at = dump.find("\"px\": ", at + 1)) {
+            const float px = std::stof(dump.substr(at + 6));
+            if (px < least) {
+                least = px;
+                const size_t open = dump.rfind("\"text\": ", at);
+                *which = dump.substr(open, at - open);
+            }
+        }
+        return least;
+    };
+    for (const char* screen : {"menu", "settings", "game", "dictionary"}) {
+        for (const char* tag : {"normal", "large"}) {
+            SCOPED_TRACE(std::string(screen) + " " + tag);
+            const std::string dump = Read(Path((std::string(screen) + "-" + tag + ".json").c_str()));
+            ASSERT_NE(dump.find("\"texts\""), std::string::npos);
+            std::string which;
+            EXPECT_GE(smallest(dump, &which), 14.0f) << which;
+        }
+    }
+    // The play button's label, large against normal; and high contrast was kept.
+    auto labelPx = [](const std::string& dump, const std::string& text) {
+        const size_t at = dump.find("\"text\": \"" + text);
+        return at == std::string::npos ? 0.0f : std::stof(dump.substr(dump.find("\"px\": ", at) + 6));
+    };
+    const float before = labelPx(Read(Path("menu-normal.json")), "Bulmaca 4");
+    const float after = labelPx(Read(Path("menu-large.json")), "Bulmaca 4");
+    EXPECT_GT(before, 0.0f);
+    EXPECT_GT(after, before * 1.1f);
+    EXPECT_NE(Read(Path("game-large.json")).find("\"highContrast\": 1"), std::string::npos);
 }
 
 }  // namespace
