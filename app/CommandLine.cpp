@@ -130,7 +130,7 @@ std::string UsageText() {
            "  --screenshot FILE      write the last frame to FILE as PNG (works headless)\n"
            "  --seed N               fix the random source for a reproducible run\n"
            "  --autoplay N           let a bot finish N levels and print a summary\n"
-           "  --script FILE          replay pointer and key steps from FILE\n"
+           "  --script FILE          replay pointer, key and typing steps from FILE\n"
            "  --dump-state           print the player's saved state as JSON and exit\n"
            "  --remote-config URL    fetch remote configuration from URL (http, https or file)\n";
 }
