@@ -1,6 +1,7 @@
 #include "ui/GameScenes.h"
 
 #include "game/board/KeyboardWordSelector.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/dialogs/ReadabilitySettings.h"
 
 #include "core/abtesting/RemoteConfigHandler.h"
@@ -76,6 +77,7 @@ void BuildGame(Node* root) {
     CreateServices(root);
     Core::Ui::CanvasManager* screens = Core::Ui::CanvasManager::Create(root);
     Core::Ui::ReadabilitySettings::Install(root);
+    Core::Ui::KeyboardFocus::Create(root);
     GameBoardSetup::Create(screens);
 }
 

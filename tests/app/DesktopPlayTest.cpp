@@ -374,4 +374,33 @@ TEST_F(LevelThreeTest, NoTextUnderFourteenPixelsAndLargeTextIsLarger) {
     EXPECT_NE(Read(Path("game-large.json")).find("\"highContrast\": 1"), std::string::npos);
 }
 
+// Without a mouse: Tab to the settings button and Enter open the dialog; Tab moves from the
+// close button (top right) to the music switch, Space flips it; Escape closes the dialog.
+TEST_F(LevelThreeTest, TabEnterAndSpaceWorkTheMenuAndASettingsSwitch) {
+    RunResult r = Play(
+        "wait 3\n"
+        "key tab\n"
+        "key enter\n"
+        "wait 1\n"
+        "key tab\n"
+        "key tab\n"
+        "wait 0.2\n"
+        "key space\n"
+        "wait 0.3\n"
+        "dump " +
+        Path("switched.json") +
+        "\n"
+        "key escape\n"
+        "wait 1\n"
+        "dump " +
+        Path("closed.json") + "\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string switched = Read(Path("switched.json"));
+    EXPECT_NE(switched.find("\"open\": true"), std::string::npos);
+    EXPECT_NE(switched.find("\"muteMusic\": 1"), std::string::npos);
+    const std::string closed = Read(Path("closed.json"));
+    EXPECT_NE(closed.find("\"open\": false"), std::string::npos);
+    EXPECT_NE(closed.find("\"screen\": \"Menu\""), std::string::npos);
+}
+
 }  // namespace
