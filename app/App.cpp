@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/DesktopWindow.h"
 #include "app/GameWiring.h"
 #include "app/ProgressCommands.h"
 #include "app/RunningGameLink.h"
@@ -107,6 +108,7 @@ int Run(const CommandLine& options) {
     platformOptions.width = options.windowWidth;
     platformOptions.height = options.windowHeight;
     platformOptions.fullscreen = options.fullscreen;
+    DesktopWindow::Prepare(options, dataFolder, platformOptions);
     if (auto icon = resources.FindFile("Sprites/Icons/AppIcon", {".svg"})) platformOptions.iconFile = icon->string();
     std::string error;
     if (!platform.Open(platformOptions, &error)) {
@@ -156,6 +158,7 @@ int Run(const CommandLine& options) {
             }
             session.BeforeFrame();
             runtime.Tick(dt);
+            DesktopWindow::HandleKeys(runtime.GetInput(), platform);
             Engine::AudioService::Instance().Update(dt);
             bool lastFrame = frameLimit >= 0 && frame + 1 >= frameLimit;
             if (options.screenshot && (lastFrame || session.Finished())) {
@@ -175,6 +178,7 @@ int Run(const CommandLine& options) {
         }
         if (frameLimit >= 0 && frame >= frameLimit && !session.Finished()) session.FrameLimitReached(frameLimit);
         runtime.ApplicationQuit();
+        DesktopWindow::Remember(options, dataFolder, platform);
         if (status == 0) status = session.ExitStatus();
     }
     return status;

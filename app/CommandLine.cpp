@@ -41,7 +41,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
              return true;
          }},
         {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
-        {"--window", [&](const std::string& v) { return ParseWindow(v, o.windowWidth, o.windowHeight); }},
+        {"--window", [&](const std::string& v) { return o.windowGiven = ParseWindow(v, o.windowWidth, o.windowHeight); }},
         {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
         {"--assets", [&](const std::string& v) { o.assetsDir = v; return !v.empty(); }},
         {"--lang", [&](const std::string& v) { o.language = v; return v == "tr" || v == "en"; }},
@@ -125,15 +125,16 @@ std::string UsageText() {
            "  --lang tr|en           play in Turkish or English (as the language dialog does)\n"
            "  --data-dir DIR         keep every file of this player in DIR\n"
            "  --assets DIR           read the game's resources from DIR\n"
-           "  --window WxH           window size in points (default 540x960)\n"
-           "  --fullscreen           start in full screen\n"
+           "  --window WxH           window size in points (default: 540x960, or less to fit the\n"
+           "                         screen; later runs open where the window was left)\n"
+           "  --fullscreen           start in full screen (F11 or Alt+Enter switches while playing)\n"
            "  --headless             run without a window or sound, on a fixed 50 fps clock\n"
            "  --draw-every-frame     headless: draw every frame's pixels, not only the ones read\n"
            "  --frames N             stop after N frames\n"
            "  --screenshot FILE      write the last frame to FILE as PNG (works headless)\n"
            "  --seed N               fix the random source for a reproducible run\n"
            "  --autoplay N           let a bot finish N levels and print a summary\n"
-           "  --script FILE          replay pointer and key steps from FILE\n"
+           "  --script FILE          replay pointer, key and typing steps from FILE\n"
            "  --dump-state           print the player's saved state as JSON and exit\n"
            "  --remote-config URL    fetch remote configuration from URL (http, https or file)\n"
            "  --export-save FILE     write your progress to FILE (to back it up or move it) and exit\n"

@@ -19,6 +19,7 @@ struct CommandLine {
     std::optional<std::string> screenshot;
     int windowWidth = 540;
     int windowHeight = 960;
+    bool windowGiven = false;  // --window was on the command line
     std::optional<std::string> dataDir;
     std::optional<std::string> assetsDir;
     std::optional<std::string> language;  // "tr" or "en"

@@ -1,5 +1,10 @@
 #include "app/GameStateDump.h"
 
+#include "app/TextSizeProbe.h"
+#include "game/board/GameBoardLetterBoxDetector.h"
+
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "core/data/DataManager.h"
@@ -82,7 +87,8 @@ std::string GameStateJson(Engine::Runtime* runtime) {
             Engine::Vec2 centre = box->GetCenterPosition();
             cells.push_back({{"row", box->GetRow()}, {"column", box->GetColumn()}, {"letter", box->GetLetter()},
                              {"wordId", box->GetWordId()}, {"letterId", box->GetLetterId()},
-                             {"hint", box->hintApplied}, {"x", centre.x}, {"y", centre.y}});
+                             {"hint", box->hintApplied}, {"x", centre.x}, {"y", centre.y},
+                             {"face", box->CurrentMainSprite()}, {"mark", box->CurrentMark()}});
         }
         for (const auto& word : board->availableWords) {
             Json path = Json::array();
@@ -93,6 +99,9 @@ std::string GameStateJson(Engine::Runtime* runtime) {
     }
     j["board"] = std::move(cells);
     j["letterBoxWorldWidth"] = board ? board->letterBoxWorldWidth : 0.0f;
+    j["selection"] = board && board->Detector()
+                         ? GameSystem::UI::Board::GameBoardUI::GetSelectedWord(board->Detector()->SelectedList())
+                         : std::string();
     j["availableWords"] = std::move(available);
 
     // The stored record as the data manager keeps it (or as saved, when no game runs).
@@ -111,6 +120,11 @@ std::string GameStateJson(Engine::Runtime* runtime) {
     Json buttons = Json::array();
     if (runtime) CollectButtons(runtime->Root(), *runtime, buttons);
     j["buttons"] = std::move(buttons);
+    Json texts = Json::array();
+    if (runtime)
+        for (const TextOnScreen& t : MeasureTexts(*runtime))
+            texts.push_back({{"path", t.path}, {"text", t.text}, {"px", std::round(t.pixels * 10.0f) / 10.0f}});
+    j["texts"] = std::move(texts);
     return j.dump(2);
 }
 

@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "core/data/DataManager.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Graphic.h"
+#include "engine/scene/InputField.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Toggle.h"
 #include "engine/scene/Runtime.h"
@@ -44,6 +46,49 @@ bool AtEnd(std::istringstream& in) {
 }
 
 }  // namespace
+
+bool ParseKeyName(const std::string& name, Engine::KeyPress& out) {
+    using Engine::Key;
+    std::string rest = name;
+    for (auto& c : rest) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    out = {};
+    const std::pair<const char*, unsigned> modifiers[] = {
+        {"shift+", Engine::kModShift}, {"ctrl+", Engine::kModCtrl}, {"alt+", Engine::kModAlt}};
+    for (bool found = true; found;) {
+        found = false;
+        for (const auto& [prefix, bit] : modifiers) {
+            const std::string p = prefix;
+            if (rest.rfind(p, 0) == 0 && rest.size() > p.size()) {
+                out.modifiers |= bit;
+                rest = rest.substr(p.size());
+                found = true;
+            }
+        }
+    }
+    static const std::pair<const char*, Key> names[] = {
+        {"back", Key::Back},        {"escape", Key::Back}, {"enter", Key::Enter}, {"space", Key::Space},
+        {"backspace", Key::Backspace}, {"tab", Key::Tab},  {"left", Key::Left},   {"right", Key::Right},
+        {"up", Key::Up},            {"down", Key::Down}};
+    for (const auto& [n, key] : names)
+        if (rest == n) {
+            out.key = key;
+            return true;
+        }
+    if (rest.size() == 1 && rest[0] >= 'a' && rest[0] <= 'z') {
+        out.key = Key::Letter;
+        out.letter = rest[0];
+        return true;
+    }
+    if (rest.size() >= 2 && rest[0] == 'f') {
+        char* end = nullptr;
+        long n = std::strtol(rest.c_str() + 1, &end, 10);
+        if (end && *end == '\0' && n >= 1 && n <= 12) {
+            out.key = static_cast<Key>(static_cast<int>(Key::F1) + n - 1);
+            return true;
+        }
+    }
+    return false;
+}
 
 ScriptParseResult ParseScript(const std::string& text) {
     ScriptParseResult result;
@@ -81,13 +126,25 @@ ScriptParseResult ParseScript(const std::string& text) {
                 step.seconds = std::strtof(extra.c_str(), &endp);
                 ok = endp && *endp == '\0' && std::isfinite(step.seconds) && step.seconds >= 0;
             }
+        } else if (verb == "click") {
+            step.kind = ScriptStep::Kind::Click;
+            ok = ReadInt(in, step.fromRow) && ReadInt(in, step.fromColumn);
         } else if (verb == "tap") {
             step.kind = ScriptStep::Kind::Tap;
             ok = static_cast<bool>(in >> step.text);
         } else if (verb == "key") {
             std::string key;
-            ok = (in >> key) && key == "back";
-            step.kind = ScriptStep::Kind::KeyBack;
+            ok = (in >> key) && ParseKeyName(key, step.key);
+            step.kind = ScriptStep::Kind::Key;
+        } else if (verb == "type") {
+            // The rest of the line as typed, spaces inside included.
+            step.kind = ScriptStep::Kind::Type;
+            std::string rest;
+            std::getline(in, rest);
+            const size_t begin = rest.find_first_not_of(" \t");
+            const size_t end = rest.find_last_not_of(" \t\r");
+            ok = begin != std::string::npos;
+            if (ok) step.text = rest.substr(begin, end - begin + 1);
         } else if (verb == "probe") {
             step.kind = ScriptStep::Kind::Probe;
             ok = ReadFloat(in, step.point.x) && ReadFloat(in, step.point.y);
@@ -169,6 +226,24 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
             input.QueuePointerUp(ToScreen(dragTo));
             return true;
         }
+        case ScriptStep::Kind::Click: {
+            // A mouse click on a cell: pressed in one frame, released in the next.
+            if (dragFrame < 0) {
+                auto at = BoardProbe::CellWorldCenter(step.fromRow, step.fromColumn);
+                if (!at) {
+                    std::fprintf(stderr, "script: line %d: no cell at the given row and column\n", step.line);
+                    finished = true;
+                    exitStatus = 2;
+                    return false;
+                }
+                dragTo = *at;
+                input.QueuePointerDown(ToScreen(dragTo));
+                dragFrame = 0;
+                return false;
+            }
+            input.QueuePointerUp(ToScreen(dragTo));
+            return true;
+        }
         case ScriptStep::Kind::Tap: {
             Engine::Node* node = runtime.Root()->FindDeep(step.text);
             auto* button = node ? node->GetComponent<Engine::Button>() : nullptr;
@@ -182,8 +257,14 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
             }
             return true;
         }
-        case ScriptStep::Kind::KeyBack:
-            input.QueueKey(Engine::Key::Back);
+        case ScriptStep::Kind::Key:
+            // The same path as the window's key events: text fields see Backspace and Enter too.
+            if (step.key.key == Engine::Key::Backspace) Engine::InputField::QueueBackspace();
+            input.QueueKey(step.key.key, step.key.modifiers, step.key.letter);
+            return true;
+        case ScriptStep::Kind::Type:
+            Engine::InputField::QueueTextInput(step.text);
+            input.QueueText(step.text);
             return true;
         case ScriptStep::Kind::Dump: {
             std::string state = GameStateJson(&runtime);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
 
 namespace Engine {
 class Runtime;
@@ -15,15 +16,19 @@ namespace App {
 
 // One line of a replay script.
 struct ScriptStep {
-    enum class Kind { Wait, Frames, Press, Move, Release, Drag, Tap, KeyBack, Dump, Screenshot, Probe };
+    enum class Kind { Wait, Frames, Press, Move, Release, Drag, Click, Tap, Key, Type, Dump, Screenshot, Probe };
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0.0f;
     int frames = 0;
     Engine::Vec2 point;
     int fromRow = 0, fromColumn = 0, toRow = 0, toColumn = 0;
-    std::string text;  // node name or file
+    std::string text;  // node name, file or typed text
+    Engine::KeyPress key;
 };
+
+// "enter", "shift+tab", "ctrl+h", "alt+enter", "f11", ...; false for a name no key has.
+bool ParseKeyName(const std::string& name, Engine::KeyPress& out);
 
 struct ScriptParseResult {
     std::vector<ScriptStep> steps;

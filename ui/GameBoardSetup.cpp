@@ -1,5 +1,7 @@
 #include "ui/GameBoardSetup.h"
 
+#include "ui/footer/FooterKeyShortcuts.h"
+
 #include "core/dictionary/DictionaryMaster.h"
 #include "core/data/DataManager.h"
 #include "game/board/BoardServices.h"
@@ -79,7 +81,10 @@ void Create(Core::Ui::CanvasManager* screens) {
     };
     GameSystem::UI::Board::BoardServices::Install(std::move(services));
     GameSystem::UI::Board::GameBoardUI::Create(screens->boardArea);
-    if (screens->footerArea) GameFooterUI::Create(screens->footerArea);
+    if (screens->footerArea) {
+        GameFooterUI::Create(screens->footerArea);
+        screens->footerArea->AddComponent<GameSystem::UI::Footer::FooterKeyShortcuts>();
+    }
 }
 
 }  // namespace GameBoardSetup

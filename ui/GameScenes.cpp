@@ -1,5 +1,9 @@
 #include "ui/GameScenes.h"
 
+#include "game/board/KeyboardWordSelector.h"
+#include "ui/KeyboardFocus.h"
+#include "ui/dialogs/ReadabilitySettings.h"
+
 #include "core/abtesting/RemoteConfigHandler.h"
 #include "core/ads/InterstitialDecision.h"
 #include "core/audio/AudioManager.h"
@@ -60,7 +64,13 @@ void CreateServices(Node* sceneRoot) {
     links->AddComponent<TARVO::Utils::DeepLinkHandler>();
     Core::Ads::CreateAdsManager(sceneRoot);
     // The sponsor card sits over every screen: while it is up the back key is its own.
-    Core::Ui::HeaderCanvasManager::isBackKeyTaken = [] { return Core::Ui::SponsorCardUI::TakesBackKey(); };
+    // Back goes to what is on top first: the sponsor card, the letters typed on the board (then
+    // an open dialog, in the header); only then does it act on the screen.
+    Core::Ui::HeaderCanvasManager::isBackKeyTaken = [] {
+        if (Core::Ui::SponsorCardUI::TakesBackKey()) return true;
+        auto* typing = GameSystem::UI::Board::KeyboardWordSelector::Instance();
+        return typing && typing->TakeBackKey();
+    };
     Core::Ui::HeaderCanvasManager::showInterstitialIfDue = [] { Core::Ads::InterstitialDecision::ShowInterstitialIfDue(); };
     Core::Logic::GameManager::isTicketSystemActive = &Core::Data::TicketSystem::IsTicketSystemAvailable;
 }
@@ -74,6 +84,8 @@ void BuildSplash(Node* root) {
 void BuildGame(Node* root) {
     CreateServices(root);
     Core::Ui::CanvasManager* screens = Core::Ui::CanvasManager::Create(root);
+    Core::Ui::ReadabilitySettings::Install(root);
+    Core::Ui::KeyboardFocus::Create(root);
     GameBoardSetup::Create(screens);
 }
 

@@ -169,6 +169,18 @@ Buffer WrongAttempt() {
     return b;
 }
 
+// An extra word is a find, not a miss: a quick marimba "ta-ding" rising a fourth and then a
+// fifth, with a soft bell on top; unlike the level word's pop and whoop and the dictionary chime.
+Buffer ExtraWord() {
+    Buffer b;
+    AddVoice(b, 0, Marimba(783.99f, 0.12f, 0.55f));
+    AddVoice(b, At(0.075), Marimba(1046.5f, 0.14f, 0.55f));
+    AddVoice(b, At(0.15), Marimba(1567.98f, 0.28f, 0.5f));
+    AddVoice(b, At(0.15), Bell(3135.96f, 0.25f, 0.12f));
+    ReverbMono(b, Room(0.22f, 0.6f));
+    return b;
+}
+
 Buffer DictionaryMaster() {
     Buffer b;
     Voice pop = Sine(600.0f, 0.04f, 0.6f, 0.001f);
@@ -689,6 +701,7 @@ std::vector<Recipe> BuildRecipes() {
     add("ButtonClick", 0.6f, 0.08f, "short soft wooden tock", ButtonClick, 0.8f);
     add("TopicPreview", 0.7f, 0.9f, "airy rising whoosh that lands on two soft bells", TopicPreview);
     add("WrongAttempt", 0.6f, 0.4f, "gentle falling two-note 'uh-oh', muted and round", WrongAttempt, 0.8f);
+    add("ExtraWord", 0.65f, 0.6f, "quick rising marimba 'ta-ding' with a soft bell: an extra word found", ExtraWord);
     add("DictionaryMaster", 0.7f, 0.55f, "bright pop opening into a quick C-major chime", DictionaryMaster);
     add("Instruction", 0.6f, 0.75f, "vibraphone 'ding-dong' (E6 then C6) with a slow tremolo", Instruction);
     add("RewardDialog", 0.7f, 1.0f, "shimmering rising bell arpeggio over a soft swell", RewardDialog);

@@ -33,6 +33,8 @@ constexpr DumpedKey kDumpedKeys[] = {
     {PrefKeys::LastAppOpenedDate, KeyType::String},
     {PrefKeys::LastLevelFoundWords, KeyType::String},
     {PrefKeys::ComboCount, KeyType::Int},
+    {PrefKeys::LargeText, KeyType::Int},
+    {PrefKeys::HighContrast, KeyType::Int},
     {PrefKeys::IsBrainSystemAvailable, KeyType::Int},
     {PrefKeys::BrainSystemLastFoundWordCount, KeyType::Int},
     {PrefKeys::IsTicketSystemAvailable, KeyType::Int},

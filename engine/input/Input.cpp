@@ -4,26 +4,36 @@
 
 namespace Engine {
 
-void Input::QueuePointerDown(Vec2 screen) { queue.push_back({EventKind::Down, screen}); }
+void Input::QueuePointerDown(Vec2 screen, bool touch) { queue.push_back({EventKind::Down, screen, {}, {}, touch}); }
 void Input::QueuePointerMove(Vec2 screen) { queue.push_back({EventKind::Move, screen}); }
 void Input::QueuePointerUp(Vec2 screen) { queue.push_back({EventKind::Up, screen}); }
-void Input::QueueKey(Key key) { queue.push_back({EventKind::KeyPress, {}, key}); }
+void Input::QueueKey(Key key, unsigned modifiers, char letter) {
+    queue.push_back({EventKind::KeyPress, {}, KeyPress{key, modifiers, letter}, {}});
+}
+void Input::QueueText(const std::string& utf8) {
+    if (!utf8.empty()) queue.push_back({EventKind::Text, {}, {}, utf8});
+}
 
 void Input::BeginFrame() {
     pressedThisFrame = false;
     releasedThisFrame = false;
-    keysThisFrame = 0;
+    keyPresses.clear();
+    text.clear();
     while (!queue.empty()) {
         Event e = queue.front();
         // A second edge in the same frame waits for the next frame.
         if (e.kind == EventKind::Down && (pressedThisFrame || releasedThisFrame)) break;
         if (e.kind == EventKind::Up && (releasedThisFrame || pressedThisFrame)) break;
+        // Keys and typed text keep their order: one after the other waits for the next frame.
+        if (e.kind == EventKind::Text && !keyPresses.empty()) break;
+        if (e.kind == EventKind::KeyPress && !text.empty()) break;
         queue.pop_front();
         switch (e.kind) {
             case EventKind::Down:
                 if (!held) {
                     held = true;
                     pressedThisFrame = true;
+                    touchPointer = e.touch;
                 }
                 screenPosition = e.position;
                 break;
@@ -38,20 +48,44 @@ void Input::BeginFrame() {
                 screenPosition = e.position;
                 break;
             case EventKind::KeyPress:
-                keysThisFrame |= 1u << static_cast<unsigned>(e.key);
+                keyPresses.push_back(e.key);
+                break;
+            case EventKind::Text:
+                text += e.text;
                 break;
         }
     }
 }
 
-bool Input::KeyPressed(Key key) const { return (keysThisFrame & (1u << static_cast<unsigned>(key))) != 0; }
+bool Input::KeyPressed(Key key) const {
+    for (const KeyPress& k : keyPresses)
+        if (k.key == key) return true;
+    return false;
+}
+
+bool Input::KeyPressedWith(Key key, unsigned modifiers) const {
+    for (const KeyPress& k : keyPresses)
+        if (k.key == key && k.modifiers == modifiers) return true;
+    return false;
+}
+
+bool Input::ShortcutPressed(char letter) const {
+    for (const KeyPress& k : keyPresses)
+        if (k.key == Key::Letter && k.letter == letter && (k.modifiers & kModCtrl) != 0) return true;
+    return false;
+}
+
+void Input::ConsumeKey(Key key) {
+    std::erase_if(keyPresses, [key](const KeyPress& k) { return k.key == key; });
+}
 
 void Input::Reset() {
     queue.clear();
     if (held) releasedThisFrame = true;
     held = false;
     pressedThisFrame = false;
-    keysThisFrame = 0;
+    keyPresses.clear();
+    text.clear();
 }
 
 void Camera::SetScreenSize(Vec2 size) {

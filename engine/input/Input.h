@@ -2,22 +2,39 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
 namespace Engine {
 
-enum class Key { Back, Enter, Space, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, Other };
+enum class Key {
+    Back, Enter, Space, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Backspace, Tab, Left, Right, Up, Down, Letter, Other
+};
+
+// Modifier bits held with a key.
+enum KeyModifier : unsigned { kModNone = 0, kModShift = 1, kModCtrl = 2, kModAlt = 4 };
+
+// One key that went down: the key, the modifiers held, and for Key::Letter the letter a-z.
+struct KeyPress {
+    Key key = Key::Other;
+    unsigned modifiers = kModNone;
+    char letter = 0;
+};
 
 // The primary pointer (mouse or first touch) and the few keys the game reads.
 // Platform events are queued and applied at the start of a frame, so a press and a release
 // that arrive within one frame are still seen as two frames.
 class Input {
 public:
-    void QueuePointerDown(Vec2 screen);
+    // touch: a finger rather than a mouse (a click keeps a cell for click-click selection only with a mouse).
+    void QueuePointerDown(Vec2 screen, bool touch = false);
     void QueuePointerMove(Vec2 screen);
     void QueuePointerUp(Vec2 screen);
-    void QueueKey(Key key);
+    void QueueKey(Key key, unsigned modifiers = kModNone, char letter = 0);
+    // Typed text (UTF-8) as the keyboard layout produced it.
+    void QueueText(const std::string& utf8);
 
     // Applies queued events for the new frame.
     void BeginFrame();
@@ -26,25 +43,40 @@ public:
     bool PointerPressed() const { return pressedThisFrame; }
     bool PointerReleased() const { return releasedThisFrame; }
     Vec2 PointerScreen() const { return screenPosition; }
+    bool PointerIsTouch() const { return touchPointer; }
+    // Went down this frame, with any modifiers.
     bool KeyPressed(Key key) const;
+    // Went down this frame with exactly these of Shift, Ctrl and Alt held.
+    bool KeyPressedWith(Key key, unsigned modifiers) const;
+    // Ctrl + a letter key (a-z) went down this frame.
+    bool ShortcutPressed(char letter) const;
+    const std::vector<KeyPress>& KeysThisFrame() const { return keyPresses; }
+    // Text typed this frame, UTF-8.
+    const std::string& TextThisFrame() const { return text; }
+    // Takes a key press away from handlers that look later in the frame.
+    void ConsumeKey(Key key);
     bool BackPressed() const { return KeyPressed(Key::Back); }
 
     // Drops every queued and held state, e.g. when the window loses focus.
     void Reset();
 
 private:
-    enum class EventKind { Down, Move, Up, KeyPress };
+    enum class EventKind { Down, Move, Up, KeyPress, Text };
     struct Event {
         EventKind kind;
         Vec2 position;
-        Key key = Key::Other;
+        KeyPress key;
+        std::string text;
+        bool touch = false;
     };
     std::deque<Event> queue;
     bool held = false;
     bool pressedThisFrame = false;
     bool releasedThisFrame = false;
     Vec2 screenPosition;
-    unsigned keysThisFrame = 0;  // bit per Key
+    bool touchPointer = false;
+    std::vector<KeyPress> keyPresses;
+    std::string text;
 };
 
 // Maps window coordinates (points, y down) to the reference canvas (y up, centre at the

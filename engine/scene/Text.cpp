@@ -12,16 +12,23 @@ bool Text::LayoutKey::operator==(const LayoutKey& o) const {
            a.lineSpacing == b.lineSpacing && a.bestFit == b.bestFit && a.minFontSize == b.minFontSize;
 }
 
+namespace {
+float sizeScale = 1.0f;
+}  // namespace
+
+void Text::SetSizeScale(float scale) { sizeScale = scale > 0.1f ? scale : 1.0f; }
+float Text::SizeScale() { return sizeScale; }
+
 TextLayoutSettings Text::Settings() const {
     TextLayoutSettings s;
     s.font = font;
-    s.fontSize = fontSize;
+    s.fontSize = fontSize * sizeScale;
     s.alignment = alignment;
     s.wrap = wrap;
     s.richText = richText;
     s.lineSpacing = lineSpacing;
     s.bestFit = bestFit;
-    s.minFontSize = minFontSize;
+    s.minFontSize = minFontSize * sizeScale;
     return s;
 }
 

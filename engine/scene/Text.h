@@ -38,6 +38,11 @@ public:
 
     void Draw(const DrawContext& context) override;
 
+    // Every label's size is multiplied by this (the player's text-size setting); labels that
+    // shrink to fit still fit their rectangles.
+    static void SetSizeScale(float scale);
+    static float SizeScale();
+
 private:
     struct LayoutKey {
         std::string text;

@@ -100,10 +100,20 @@ bool SdlPlatform::Open(const PlatformOptions& options, std::string* error) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
         videoInitialised = true;
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        ctx->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options.width, options.height, flags);
+        WindowRect area{0, 0, options.width, options.height};
+        SDL_Rect usable;
+        if (options.usableArea)
+            area = *options.usableArea;
+        else if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+            area = {usable.x, usable.y, usable.w, usable.h};
+        WindowRect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height};
+        if (options.placement && WindowMostlyInside(*options.placement, area))
+            place = *options.placement;
+        else if (options.fitToScreen)
+            place = FitWindowToArea(area, options.width, options.height);
+        ctx->window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height, flags);
         if (!ctx->window) return fail("cannot open the window");
+        windowed = place;
         SDL_SetWindowMinimumSize(ctx->window, 180, 320);
         if (!options.iconFile.empty()) SetIcon(ctx->window, options.iconFile);
         Uint32 renderFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
@@ -135,7 +145,48 @@ bool SdlPlatform::Open(const PlatformOptions& options, std::string* error) {
     paused = false;
     dpiSet = false;
     fingerDown = false;
+    fullscreen = false;
+    if (context->window) {
+        SDL_GetWindowPosition(context->window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(context->window, &windowed.width, &windowed.height);
+    }
+    if (options.fullscreen) SetFullscreen(true);
     return true;
+}
+
+void SdlPlatform::SetFullscreen(bool on) {
+    if (on == fullscreen || !context) return;
+    SDL_Window* window = context->window;
+    if (!window) {
+        fullscreen = on;
+        return;
+    }
+    if (on) {
+        windowed = WindowedPlacement();
+        // Without a window manager a full-screen request alone leaves the window at its old size
+        // while SDL reports the screen's: the window is moved and sized to the screen first.
+        SDL_Rect bounds;
+        int display = SDL_GetWindowDisplayIndex(window);
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+        }
+        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            Log::Warn(std::string("full screen: ") + SDL_GetError());
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, windowed.width, windowed.height);
+        SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    }
+    fullscreen = on;
+}
+
+WindowRect SdlPlatform::WindowedPlacement() const {
+    if (fullscreen || !context || !context->window) return windowed;
+    WindowRect now;
+    SDL_GetWindowPosition(context->window, &now.x, &now.y);
+    SDL_GetWindowSize(context->window, &now.width, &now.height);
+    return now;
 }
 
 void SdlPlatform::Close() {
@@ -182,6 +233,12 @@ bool MapKey(SDL_Keycode code, Key& key) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: key = Key::Enter; return true;
         case SDLK_SPACE: key = Key::Space; return true;
+        case SDLK_BACKSPACE: key = Key::Backspace; return true;
+        case SDLK_TAB: key = Key::Tab; return true;
+        case SDLK_LEFT: key = Key::Left; return true;
+        case SDLK_RIGHT: key = Key::Right; return true;
+        case SDLK_UP: key = Key::Up; return true;
+        case SDLK_DOWN: key = Key::Down; return true;
         default: break;
     }
     if (code >= SDLK_F1 && code <= SDLK_F12) {
@@ -226,7 +283,7 @@ void SdlPlatform::PumpEvents(Runtime& runtime) {
                     if (fingerDown) break;
                     fingerDown = true;
                     activeFinger = id;
-                    input.QueuePointerDown(at);
+                    input.QueuePointerDown(at, true);
                 } else if (fingerDown && id == activeFinger) {
                     if (e.type == SDL_FINGERMOTION) {
                         input.QueuePointerMove(at);
@@ -240,11 +297,25 @@ void SdlPlatform::PumpEvents(Runtime& runtime) {
             case SDL_KEYDOWN: {
                 // Backspace repeats while held, like in any text field.
                 if (e.key.keysym.sym == SDLK_BACKSPACE) InputField::QueueBackspace();
+                const Uint16 mod = e.key.keysym.mod;
+                unsigned modifiers = kModNone;
+                if (mod & KMOD_SHIFT) modifiers |= kModShift;
+                if (mod & KMOD_CTRL) modifiers |= kModCtrl;
+                // Only the left Alt: AltGr types letters on many layouts.
+                if (mod & KMOD_LALT) modifiers |= kModAlt;
+                const SDL_Keycode sym = e.key.keysym.sym;
                 Key key;
-                if (!e.key.repeat && MapKey(e.key.keysym.sym, key)) input.QueueKey(key);
+                if (sym >= SDLK_a && sym <= SDLK_z) {
+                    if (!e.key.repeat) input.QueueKey(Key::Letter, modifiers, static_cast<char>('a' + (sym - SDLK_a)));
+                } else if (MapKey(sym, key) && (!e.key.repeat || key == Key::Backspace)) {
+                    input.QueueKey(key, modifiers);
+                }
                 break;
             }
-            case SDL_TEXTINPUT: InputField::QueueTextInput(e.text.text); break;
+            case SDL_TEXTINPUT:
+                InputField::QueueTextInput(e.text.text);
+                input.QueueText(e.text.text);
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:

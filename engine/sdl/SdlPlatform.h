@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/WindowFit.h"
 
 namespace Engine {
 
@@ -20,6 +22,12 @@ struct PlatformOptions {
     int width = 540;        // window size in points (headless: pixels)
     int height = 960;
     bool fullscreen = false;
+    // Shrinks width x height to the screen's usable area, keeping its shape (FitWindowToArea).
+    bool fitToScreen = false;
+    // Where the window was last time; used when it still lies on the screen.
+    std::optional<WindowRect> placement;
+    // Stands in for the screen's usable area (a fake display for tests).
+    std::optional<WindowRect> usableArea;
     bool vsync = true;
     std::string title = "Vokarin";
     std::string iconFile;  // SVG or PNG for the window's icon; empty: the system's default
@@ -63,6 +71,12 @@ public:
     bool ReadPixels(PixelBuffer& out) const;
 
     void SetWindowTitle(const std::string& title);
+    // Full screen covers the whole screen, the game letterboxed in it; off returns to the window's
+    // last place and size. Works without a window manager too. Headless: only the flag changes.
+    void SetFullscreen(bool on);
+    bool IsFullscreen() const { return fullscreen; }
+    // The window's place and size when not full screen (the last one before full screen).
+    WindowRect WindowedPlacement() const;
     // Window size in points; headless: the surface size.
     Vec2 WindowSize() const;
     // Render output size in pixels (larger than the window on HiDPI screens).
@@ -87,6 +101,8 @@ private:
     bool minimised = false;
     bool paused = false;
     bool dpiSet = false;
+    bool fullscreen = false;
+    WindowRect windowed;
     long long activeFinger = -1;
     bool fingerDown = false;
 };

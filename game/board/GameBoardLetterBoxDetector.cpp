@@ -59,17 +59,117 @@ void GameBoardLetterBoxDetector::Update(float) {
     if (!IsAvailable()) return;
     Engine::Runtime* runtime = Engine::Runtime::Current();
     const Engine::Input& input = runtime->GetInput();
+    const Vec2 touch = runtime->GetCamera().ScreenToWorld(input.PointerScreen());
+    const bool fallingWords = BoardServices::Current().isFallingWordsMechanics();
+    if (input.PointerPressed()) {
+        pressSpent = false;
+        if (clickAnchored && !fallingWords) pressSpent = PressWithAnchor(touch);
+    }
+    if (pressSpent) {
+        if (input.PointerReleased()) pressSpent = false;
+        return;
+    }
     if (input.PointerHeld()) {
-        const Vec2 touch = runtime->GetCamera().ScreenToWorld(input.PointerScreen());
-        if (BoardServices::Current().isFallingWordsMechanics())
+        if (fallingWords)
             HandleMouseClickFallingWords(touch);
         else
             HandleMouseClick(touch);
     }
     if (input.PointerReleased()) {
         Prune();
+        // A mouse click that stays on one cell keeps it selected: the next click on a cell in
+        // line selects the run between them. A touch hands even one cell over at once.
+        const bool click = !fallingWords && !input.PointerIsTouch() && selectedList.size() == 1 &&
+                           HandleRay(touch) == selectedList.front().Get();
+        if (click) {
+            clickAnchored = true;
+            SetTouching(false);
+            return;
+        }
         if (!selectedList.empty()) HandleSelection();
     }
+}
+
+bool GameBoardLetterBoxDetector::PressWithAnchor(Vec2 touch) {
+    LetterBoxUi* anchor = ClickAnchor();
+    clickAnchored = false;
+    LetterBoxUi* cell = HandleRay(touch);
+    if (!anchor) return false;
+    if (cell == anchor) {
+        // A second click on the same cell lets it go.
+        ClearSelection();
+        return true;
+    }
+    const std::vector<LetterBoxUi*> run = cell && cell->IsTouchable() ? RunBetween(anchor, cell) : std::vector<LetterBoxUi*>{};
+    if (run.empty()) {
+        // Not in line: this press starts a new selection of its own.
+        ClearSelection();
+        return false;
+    }
+    SelectCells(run);
+    HandleSelection();
+    return true;
+}
+
+LetterBoxUi* GameBoardLetterBoxDetector::ClickAnchor() const {
+    if (!clickAnchored || selectedList.size() != 1) return nullptr;
+    LetterBoxUi* cell = selectedList.front().Get();
+    return IsGone(cell) ? nullptr : cell;
+}
+
+std::vector<LetterBoxUi*> GameBoardLetterBoxDetector::RunBetween(LetterBoxUi* from, LetterBoxUi* to) {
+    std::vector<LetterBoxUi*> run;
+    const GameBoardUI* board = GameBoardUI::Instance();
+    if (!board || IsGone(from) || IsGone(to)) return run;
+    const int dRow = to->GetRow() - from->GetRow();
+    const int dColumn = to->GetColumn() - from->GetColumn();
+    if ((dRow != 0) == (dColumn != 0)) return run;
+    const int steps = std::abs(dRow) + std::abs(dColumn);
+    const int stepRow = dRow == 0 ? 0 : dRow / std::abs(dRow);
+    const int stepColumn = dColumn == 0 ? 0 : dColumn / std::abs(dColumn);
+    for (int i = 0; i <= steps; ++i) {
+        const int row = from->GetRow() + stepRow * i;
+        const int column = from->GetColumn() + stepColumn * i;
+        LetterBoxUi* found = nullptr;
+        for (LetterBoxUi* cell : board->GetLetterBoxList())
+            if (!IsGone(cell) && cell->GetRow() == row && cell->GetColumn() == column) found = cell;
+        if (!found || !found->IsTouchable()) return {};
+        run.push_back(found);
+    }
+    return run;
+}
+
+void GameBoardLetterBoxDetector::SelectCells(const std::vector<LetterBoxUi*>& cells) {
+    Prune();
+    for (const auto& ref : selectedList)
+        if (LetterBoxUi* cell = ref.Get(); std::find(cells.begin(), cells.end(), cell) == cells.end()) cell->Deselect();
+    std::vector<Engine::Ref<LetterBoxUi>> next;
+    for (LetterBoxUi* cell : cells) {
+        const bool had = std::any_of(selectedList.begin(), selectedList.end(),
+                                     [cell](const auto& ref) { return ref.Get() == cell; });
+        if (!had) cell->PopForSelection();
+        next.emplace_back(cell);
+    }
+    const bool changed = next.size() != selectedList.size() ||
+                         !std::equal(next.begin(), next.end(), selectedList.begin(),
+                                     [](const auto& a, const auto& b) { return a.Get() == b.Get(); });
+    selectedList = std::move(next);
+    firstSelection = cells.empty() ? nullptr : cells.front();
+    clickAnchored = false;
+    if (!changed) return;
+    if (!selectedList.empty()) BoardServices::Current().playBlob(static_cast<int>(selectedList.size()));
+    PublishSelectedWord();
+}
+
+void GameBoardLetterBoxDetector::ClearSelection() {
+    for (LetterBoxUi* cell : SelectedList()) cell->Deselect();
+    const bool had = !selectedList.empty();
+    selectedList.clear();
+    firstSelection.Reset();
+    clickAnchored = false;
+    SetTouching(false);
+    if (had)
+        if (auto* hub = Core::Logic::GameEventPublisher::Instance()) hub->SelectedWordChanged("");
 }
 
 std::vector<LetterBoxUi*> GameBoardLetterBoxDetector::SelectedList() const {
@@ -243,6 +343,7 @@ void GameBoardLetterBoxDetector::FallingWordsSelectedWordChanged() {
 }
 
 void GameBoardLetterBoxDetector::HandleSelection() {
+    clickAnchored = false;
     const std::vector<LetterBoxUi*> cells = SelectedList();
     GameBoardWordValidator::CheckSelectedList(cells);
     selectedList.clear();
@@ -252,6 +353,7 @@ void GameBoardLetterBoxDetector::HandleSelection() {
 }
 
 void GameBoardLetterBoxDetector::CleanEverything() {
+    clickAnchored = false;
     selectedList.clear();
     if (auto* hub = Core::Logic::GameEventPublisher::Instance()) hub->SelectedWordChanged("");
     // The touch that was going on belongs to the level that was left.
@@ -260,6 +362,7 @@ void GameBoardLetterBoxDetector::CleanEverything() {
 }
 
 void GameBoardLetterBoxDetector::CleanEverythingForDialogStart() {
+    clickAnchored = false;
     for (LetterBoxUi* cell : SelectedList()) cell->Deselect();
     selectedList.clear();
     if (auto* hub = Core::Logic::GameEventPublisher::Instance()) hub->SelectedWordChanged("");

@@ -58,17 +58,33 @@ public:
     // Adds the cell or drops the last one by the selection rules; true when the selection changed.
     bool AddOrRemoveLetter(LetterBox::LetterBoxUi* cell, Engine::Vec2 touchWorldPosition);
 
+    // ---- desktop selection: the keyboard and click-click ----
+    // Shows these cells (in order) as the selection instead of the current one.
+    void SelectCells(const std::vector<LetterBox::LetterBoxUi*>& cells);
+    // Drops the selection without validating it.
+    void ClearSelection();
+    // The cell a mouse click left selected, waiting for the click on the run's last cell.
+    LetterBox::LetterBoxUi* ClickAnchor() const;
+    // The straight run of live, touchable cells from one cell to another in its row or column, both
+    // included; empty when they are not in line or a cell between them is missing.
+    static std::vector<LetterBox::LetterBoxUi*> RunBetween(LetterBox::LetterBoxUi* from, LetterBox::LetterBoxUi* to);
+
 private:
     LetterBox::LetterBoxUi* HandleRay(Engine::Vec2 worldPoint);
     void SetTouching(bool touching);
     void PublishSelectedWord();
     void FallingWordsSelectedWordChanged();
     void Prune();
+    // A mouse press while a click anchor waits: true when it finished the click-click selection.
+    bool PressWithAnchor(Engine::Vec2 touchWorldPosition);
 
     std::vector<Engine::Ref<LetterBox::LetterBoxUi>> selectedList;
     Engine::Ref<LetterBox::LetterBoxUi> firstSelection;
     Engine::Ref<LetterBox::LetterBoxUi> hitData;
     bool subscribed = false;
+    bool clickAnchored = false;
+    // The press finished a click-click selection: the rest of it, up to the release, is ignored.
+    bool pressSpent = false;
 };
 
 }  // namespace GameSystem::UI::Board

@@ -23,6 +23,7 @@
 #include "game/board/FallingWordsLevelBoardGenerator.h"
 #include "game/board/GameBoardGenerator.h"
 #include "game/board/GameBoardLetterBoxDetector.h"
+#include "game/board/KeyboardWordSelector.h"
 #include "game/board/GameBoardWordValidator.h"
 #include "game/board/generation/GameBoardGenerationCore.h"
 #include "game/board/PuzzleGenerationLoading.h"
@@ -78,6 +79,7 @@ GameBoardUI* GameBoardUI::Create(Node* boardArea) {
     node->AddComponent<GameBoardGenerator>();
     node->AddComponent<FallingWords::FallingWordsLevelBoardGenerator>();
     node->AddComponent<GameBoardLetterBoxDetector>();
+    node->AddComponent<KeyboardWordSelector>();
     node->AddComponent<GameBoardWordValidator>();
     auto* board = node->AddComponent<GameBoardUI>();
     // Beside the board, not in it: the board destroys its children at every level start.

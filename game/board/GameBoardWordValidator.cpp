@@ -110,7 +110,11 @@ void GameBoardWordValidator::HandleIncorrectSelection(const std::vector<LetterBo
         copies.reserve(selectedList.size());
         for (LetterBoxUi* cell : selectedList) copies.push_back(cell->CreateLetterImageCopy(cell->GetNode()));
         services.greetSelectedTextList(std::move(copies));
-        for (LetterBoxUi* cell : selectedList) cell->StartIncorrectAnimation();
+        // A find, not a miss: its own colour, tick and sound, and no shake.
+        services.playSound("ExtraWord");
+        for (LetterBoxUi* cell : selectedList) cell->StartExtraWordAnimation();
+        services.vibrate(Engine::HapticPulse::Light);
+        return;
     } else {
         services.resetComboSystem();
         services.playSound("WrongAttempt");

@@ -22,10 +22,11 @@ void LetterBoxAnimator::Shake(std::function<void()> done) {
         startX = node->anchoredPosition.x;
     }
     shake = Engine::MakeSequence(node);
-    shake.Append(MoveX(node, startX - ShakeDistance, ShakeOuterStep))
-        .Append(MoveX(node, startX + ShakeDistance, ShakeInnerStep))
-        .Append(MoveX(node, startX - ShakeDistance, ShakeInnerStep))
-        .Append(MoveX(node, startX, ShakeOuterStep));
+    for (int i = 0; i < ShakeSwings; ++i) {
+        const float d = ShakeDistance * (1.0f - 0.3f * static_cast<float>(i));
+        shake.Append(MoveX(node, startX - d, ShakeStep)).Append(MoveX(node, startX + d, ShakeStep));
+    }
+    shake.Append(MoveX(node, startX, ShakeStep)).AppendInterval(ShakeHold);
     if (done) shake.OnComplete(std::move(done));
 }
 

@@ -11,13 +11,16 @@ namespace GameSystem::UI::LetterBox {
 // (an explosion switches the animator off): the wrong-word shake.
 class LetterBoxAnimator : public Engine::Component {
 public:
-    // Local x offsets of the shake and the time to reach each, one after the other.
-    static constexpr float ShakeDistance = 10.0f;
-    static constexpr float ShakeOuterStep = 0.03f;
-    static constexpr float ShakeInnerStep = 0.06f;
+    // The swings of the shake, each smaller than the one before, the time of each move, and how
+    // long the cell stays still (in its wrong look) before done: long enough to be seen.
+    static constexpr float ShakeDistance = 14.0f;
+    static constexpr int ShakeSwings = 3;
+    static constexpr float ShakeStep = 0.06f;
+    static constexpr float ShakeHold = 0.3f;
+    static constexpr float ShakeSeconds = (2 * ShakeSwings + 1) * ShakeStep + ShakeHold;
 
-    // Left, right, left and back to where the cell stood; then done is called (unless the shake
-    // was stopped first).
+    // Left and right a few times, narrowing, back to where the cell stood, a short hold; then done
+    // is called (unless the shake was stopped first).
     void Shake(std::function<void()> done);
     // Puts the cell back where the shake started.
     void StopShake();

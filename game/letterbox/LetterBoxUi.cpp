@@ -55,6 +55,10 @@ void MoveKeepingLook(Node* part, Node* parent) {
     part->SetParent(parent, true);
 }
 
+constexpr const char* kMarkSelected = "Sprites/LetterBox/MarkSelected";
+constexpr const char* kMarkHint = "Sprites/LetterBox/MarkHint";
+constexpr const char* kMarkExtra = "Sprites/LetterBox/MarkExtra";
+
 bool IsCombo() { return BoardServices::Current().getPointSystemType() == Core::Enums::PointSystemType::Combo; }
 
 }  // namespace
@@ -94,6 +98,8 @@ LetterBoxUi* LetterBoxUi::Create(Node* parent, float size) {
     }
     box->touchImage = PartImage(visual, "Touch", {0, 0}, {1, 1}, DefaultBaseOrder + TouchOffset, "");
     box->touchImage->GetNode()->SetActive(false);
+    box->markImage = PartImage(visual, "Mark", {0, 0}, {1, 1}, DefaultBaseOrder + TouchOffset, "");
+    box->markImage->GetNode()->SetActive(false);
     // A frame of the reveal colour around the cell, drawn behind the revealed cell's face.
     box->revealImage = PartImage(visual, "Reveal", {-0.09f, -0.05f}, {1.09f, 1.11f}, RevealOverlayOrder, "Sprites/LetterBox/Reveal");
     box->revealImage->GetNode()->SetActive(false);
@@ -249,6 +255,7 @@ void LetterBoxUi::SetCanvasSortOrders(int base) {
     SetOrder(topBackgroundImage, base + TopOffset);
     SetOrder(backgroundImage, base + MainOffset);
     SetOrder(touchImage, base + TouchOffset);
+    SetOrder(markImage, base + TouchOffset);
     SetOrder(letterImage, base + LetterOffset);
 }
 
@@ -282,11 +289,43 @@ void LetterBoxUi::SetDefaultSprites() {
         ShowSprites(selectedTheme.hintBackgroundSprite, selectedTheme.hintTopSprite);
     else
         ShowSprites(selectedTheme.mainBackgroundSprite, selectedTheme.topBackgroundSprite);
+    ShowMark(hintApplied ? kMarkHint : "");
+}
+
+void LetterBoxUi::ShowMark(const std::string& sprite) {
+    if (!markImage) return;
+    markImage->SetSprite(sprite);
+    markImage->GetNode()->SetActive(!sprite.empty());
+}
+
+std::string LetterBoxUi::CurrentMark() const {
+    return markImage && markImage->GetNode()->ActiveSelf() ? markImage->GetSprite() : std::string();
+}
+
+void LetterBoxUi::StartExtraWordAnimation() {
+    RestoreSortOrders();
+    HideTouchImage();
+    ShowMark(kMarkExtra);
+    if (baseSortOrder == -1) baseSortOrder = topBackgroundImage->GetNode()->SortingOrder() - TopOffset;
+    SetCanvasSortOrders(baseSortOrder + 1);
+    popTween.Kill();
+    Node* node = visual;
+    Engine::Ref<LetterBoxUi> self(this);
+    auto hop = Engine::MakeSequence(node);
+    hop.Append(Engine::TweenScale(node, {1.18f, 1.18f}, 0.12f).SetEase(Engine::Ease::OutQuad))
+        .Append(Engine::TweenScale(node, {1.0f, 1.0f}, 0.22f).SetEase(Engine::Ease::OutBack))
+        .AppendInterval(ExtraWordLookSeconds - 0.34f)
+        .AppendCallback([self] {
+            if (self) self->SetDefaultSprites();
+        });
+    popTween = hop;
 }
 
 void LetterBoxUi::PopForSelection() {
-    if (!BoardServices::Current().isFallingWordsMechanics())
+    if (!BoardServices::Current().isFallingWordsMechanics()) {
         ShowSprites(selectedTheme.selectedBackgroundSprite, selectedTheme.selectedTopSprite);
+        ShowMark(kMarkSelected);
+    }
     if (baseSortOrder == -1) baseSortOrder = topBackgroundImage->GetNode()->SortingOrder() - TopOffset;
     SetCanvasSortOrders(baseSortOrder + 1);
     popTween.Kill();
@@ -303,6 +342,7 @@ void LetterBoxUi::StartIncorrectAnimation() {
     RestoreSortOrders();
     HideTouchImage();
     ShowSprites(selectedTheme.wrongBackgroundSprite, selectedTheme.wrongTopSprite);
+    ShowMark("");
     if (letterBoxAnimator && letterBoxAnimator->IsActiveAndEnabled())
         letterBoxAnimator->Shake([this] { SetDefaultSprites(); });
     else
@@ -313,6 +353,7 @@ void LetterBoxUi::FlashForHint() {
     if (hintApplied) return;
     ShowSprites(selectedTheme.hintBackgroundSprite, selectedTheme.hintTopSprite);
     hintApplied = true;
+    ShowMark(kMarkHint);
     PlayShine();
     popTween.Kill();
     Node* node = visual;
@@ -342,6 +383,7 @@ void LetterBoxUi::PlayShine() {
 
 void LetterBoxUi::ResetHint() {
     hintApplied = false;
+    if (CurrentMark() == kMarkHint) ShowMark("");
     if (BoardServices::Current().getPointSystemType() == Core::Enums::PointSystemType::None) SetDefaultSprites();
 }
 

@@ -54,6 +54,9 @@ public:
     Engine::Image* shadowImage = nullptr;
     Engine::Image* revealImage = nullptr;
     Engine::Image* touchImage = nullptr;
+    // A shape over the face that tells its state without colour: the selection's outline, the
+    // hint's dashed frame and star, the extra word's tick.
+    Engine::Image* markImage = nullptr;
     Engine::Image* backgroundImageShine = nullptr;
     Engine::ParticleEmitter* revealParticleEmitter = nullptr;
     Engine::ParticleEmitter* explosionParticleEmitter = nullptr;
@@ -117,6 +120,12 @@ public:
     void Deselect();
     void SetDefaultSprites();
     void StartIncorrectAnimation();
+    // An extra word: the cell turns the extra-word colour with its tick and hops, then returns to
+    // its normal look; no shake, since the word was a find.
+    void StartExtraWordAnimation();
+    static constexpr float ExtraWordLookSeconds = 0.7f;
+    // The mark now shown ("" when none).
+    std::string CurrentMark() const;
     void FlashForHint();
     void ResetHint();
     void EnableRevealPowerUp();
@@ -162,6 +171,7 @@ private:
     void ShowSprites(const std::string& main, const std::string& top);
     void ApplyName();
     void PlayShine();
+    void ShowMark(const std::string& sprite);
 
     float boxSize = 150.0f;
     bool subscribed = false;

@@ -82,15 +82,17 @@ TEST_F(BackActionTest, OnTheMenuAPressAfterTheWindowOnlyShowsTheToastAgain) {
     EXPECT_GE(QuitToasts(), 1);
 }
 
-TEST_F(BackActionTest, BackDoesNothingOverAMenuDialogDuringThePreviewOrWhileTheBoardLoads) {
+TEST_F(BackActionTest, BackClosesTheMenuDialogAndDoesNothingDuringThePreviewOrWhileTheBoardLoads) {
     dialogs->OpenSettingsDialog();
     Step();
     ASSERT_TRUE(dialogs->IsDialogOpen());
+    // The key closes the dialog as its close button would; the menu under it hears nothing.
     PressBack();
     PressBack();
     EXPECT_EQ(QuitToasts(), 0);
     EXPECT_FALSE(runtime->QuitRequested());
-    dialogs->TurnOffCurrentDialog();
+    StepSeconds(0.5f);
+    EXPECT_FALSE(dialogs->IsDialogOpen());
 
     gm->LoadNextLevel(false);
     StepSeconds(0.8f);
@@ -106,9 +108,14 @@ TEST_F(BackActionTest, BackDoesNothingOverAMenuDialogDuringThePreviewOrWhileTheB
     StepSeconds(0.7f);
     EXPECT_EQ(screens->currentScreen, ScreenType::Game);
     Core::Ui::HeaderCanvasManager::isBoardLoadingViewShowing = nullptr;
-    // A dialog open on the game screen does not hold the player there.
-    dialogs->OpenSettingsDialog();
+    // A dialog open on the game screen (the dictionary) closes first; the next press leaves.
+    dialogs->OpenDictionaryDialog();
     Step();
+    ASSERT_TRUE(dialogs->IsDialogOpen());
+    PressBack();
+    StepSeconds(0.5f);
+    EXPECT_EQ(screens->currentScreen, ScreenType::Game);
+    EXPECT_FALSE(dialogs->IsDialogOpen());
     PressBack();
     EXPECT_EQ(screens->currentScreen, ScreenType::Menu);
 }

@@ -1,5 +1,7 @@
 #include "ui/dialogs/SettingsUI.h"
 
+#include "ui/dialogs/ReadabilitySettings.h"
+
 #include "core/analytics/AnalyticsSink.h"
 #include "core/data/Constants.h"
 #include "core/data/GameContext.h"
@@ -113,6 +115,8 @@ Node* SettingsUI::CreateTemplate(Node* parent) {
     view->versionText->GetNode()->sizeDelta = {-200, 70};
     view->versionText->GetNode()->anchoredPosition = {0, 30};
     view->versionText->text = StringService::Get(Enums::StringKeys::VERSIYON) + " " + Data::GameContext::AppVersion();
+
+    ReadabilitySettings::AddRows(f);
 
     // The two hidden buttons of the developer's level and variant setter: the title and the version.
     CustomLevelSetter::Create(f.band, DebugButtonType::Level, "LevelSetterButton");

@@ -1,5 +1,7 @@
 #include "ui/header/HeaderCanvasManager.h"
 
+#include "ui/dialogs/DialogBackKey.h"
+
 #include <algorithm>
 #include <string>
 
@@ -184,6 +186,8 @@ void HeaderCanvasManager::Update(float) {
     // The device's back key (Escape on the desktop) is the same as the back button.
     if (Runtime* runtime = Runtime::Current(); runtime && runtime->GetInput().BackPressed()) {
         if (isBackKeyTaken && isBackKeyTaken()) return;
+        // The key goes to the dialog on top before the screen under it.
+        if (DialogBackKey::CloseTopDialog()) return;
         BackButtonTapped();
     }
 }

@@ -256,9 +256,9 @@ protected:
 
     Engine::Vec2 ScreenOf(Engine::Vec2 world) const { return runtime->GetCamera().WorldToScreen(world); }
     Engine::Vec2 CenterOf(int row, int column) const { return At(row, column)->GetCenterPosition(); }
-    void Press(Engine::Vec2 world) {
+    void Press(Engine::Vec2 world, bool touch = false) {
         pointer = world;
-        runtime->GetInput().QueuePointerDown(ScreenOf(world));
+        runtime->GetInput().QueuePointerDown(ScreenOf(world), touch);
         Step();
     }
     void Drag(Engine::Vec2 world) {

@@ -148,7 +148,7 @@ TEST_F(SwipeSelectionTest, NothingIsSelectedOutOfPlay) {
 }
 
 TEST_F(SwipeSelectionTest, ASingleTapIsAQuietWrongAttempt) {
-    Press(CenterOf(1, 1));
+    Press(CenterOf(1, 1), /*touch=*/true);
     Release();
     EXPECT_EQ(holder->GetWrongAttemptCount(), 1);
     EXPECT_FALSE(fake.Has("sound:WrongAttempt"));

@@ -49,14 +49,41 @@ TEST_F(WordValidationTest, AReversedSwipeThatIsADictionaryWordBecomesAnExtraWord
     EXPECT_TRUE(fake.Has("extra:RAK"));
     EXPECT_TRUE(fake.Has("extraLetters:3"));
     EXPECT_EQ(holder->GetExtraWordCount(), 1);
-    // Still a rejected selection: it counts and the cells shake, but without the wrong sound.
+    // Still a rejected selection for the level's count, but it looks and sounds like a find:
+    // its own colour and tick, its own sound, no shake and no wrong sound.
     EXPECT_EQ(holder->GetWrongAttemptCount(), 1);
     EXPECT_FALSE(fake.Has("sound:WrongAttempt"));
+    EXPECT_TRUE(fake.Has("sound:ExtraWord"));
     EXPECT_FALSE(fake.Has("comboReset"));
-    // The second time it is a plain wrong attempt.
+    LetterBoxUi* k = At(0, 0);
+    EXPECT_EQ(k->CurrentMark(), "Sprites/LetterBox/MarkExtra");
+    EXPECT_FALSE(k->letterBoxAnimator->IsShaking());
+    EXPECT_NE(k->CurrentMainSprite(), LetterBoxTheme::Default().wrongBackgroundSprite);
+    StepSeconds(LetterBoxUi::ExtraWordLookSeconds + 0.05f);
+    EXPECT_EQ(k->CurrentMark(), "");
+    // The second time it is a plain wrong attempt, with the shake.
     Check({At(0, 2), At(0, 1), At(0, 0)});
     EXPECT_EQ(holder->GetExtraWordCount(), 1);
     EXPECT_TRUE(fake.Has("sound:WrongAttempt"));
+    EXPECT_TRUE(k->letterBoxAnimator->IsShaking());
+    EXPECT_EQ(k->CurrentMark(), "");
+}
+
+TEST_F(WordValidationTest, SelectionAndHintShowAShapeBesidesTheirColour) {
+    Place({"KAR", "ÇAY"}, {"Ç1 A1 Y1", "K0 A0 R0"});
+    LetterBoxUi* k = At(0, 0);
+    EXPECT_EQ(k->CurrentMark(), "");
+    k->PopForSelection();
+    EXPECT_EQ(k->CurrentMark(), "Sprites/LetterBox/MarkSelected");
+    k->Deselect();
+    EXPECT_EQ(k->CurrentMark(), "");
+    k->FlashForHint();
+    EXPECT_EQ(k->CurrentMark(), "Sprites/LetterBox/MarkHint");
+    k->PopForSelection();
+    k->Deselect();
+    EXPECT_EQ(k->CurrentMark(), "Sprites/LetterBox/MarkHint");
+    k->ResetHint();
+    EXPECT_EQ(k->CurrentMark(), "");
 }
 
 TEST_F(WordValidationTest, ExtraWordsNeedThreeLettersAndALevelAfterTheFirstTwo) {
@@ -138,7 +165,10 @@ TEST_F(WordValidationTest, AWrongAttemptShakesTheCellsAndKeepsAHintLook) {
     EXPECT_TRUE(a->letterBoxAnimator->IsShaking());
     Step();
     EXPECT_NE(a->GetNode()->anchoredPosition.x, startX);
-    StepSeconds(0.25f);
+    // The wrong look lasts long enough to be seen, then the cells are as they were.
+    StepSeconds(GameSystem::UI::LetterBox::LetterBoxAnimator::ShakeSeconds * 0.6f);
+    EXPECT_EQ(a->CurrentMainSprite(), LetterBoxTheme::Default().wrongBackgroundSprite);
+    StepSeconds(GameSystem::UI::LetterBox::LetterBoxAnimator::ShakeSeconds * 0.5f);
     EXPECT_FLOAT_EQ(a->GetNode()->anchoredPosition.x, startX);
     EXPECT_EQ(a->CurrentMainSprite(), LetterBoxTheme::Default().mainBackgroundSprite);
     EXPECT_EQ(r->CurrentMainSprite(), LetterBoxTheme::Default().hintBackgroundSprite);

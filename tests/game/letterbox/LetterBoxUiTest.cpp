@@ -6,6 +6,7 @@
 #include "core/models/FileReader.h"
 #include "core/models/LevelData.h"
 #include "engine/scene/Image.h"
+#include "game/letterbox/LetterBoxAnimator.h"
 #include "engine/storage/Resources.h"
 #include "game/letterbox/LetterSpriteService.h"
 #include "tests/game/board/BoardFixture.h"
@@ -148,7 +149,7 @@ TEST_F(LetterBoxUiTest, AHintedCellKeepsItsHintLookThroughASelectionAndAWrongWor
     EXPECT_EQ(box->CurrentMainSprite(), LetterBoxTheme::Default().selectedBackgroundSprite);
     box->StartIncorrectAnimation();
     EXPECT_EQ(box->CurrentMainSprite(), LetterBoxTheme::Default().wrongBackgroundSprite);
-    StepSeconds(0.3f);
+    StepSeconds(GameSystem::UI::LetterBox::LetterBoxAnimator::ShakeSeconds + 0.05f);
     EXPECT_EQ(box->CurrentMainSprite(), LetterBoxTheme::Default().hintBackgroundSprite);
     EXPECT_EQ(box->CurrentTopSprite(), LetterBoxTheme::Default().hintTopSprite);
     box->ResetHint();
