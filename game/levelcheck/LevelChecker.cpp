@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <unordered_map>
 #include <utility>
 
 #include "core/localization/CultureInfo.h"
@@ -51,10 +52,11 @@ const std::vector<LevelFileRules>& AllRules() {
         turkish.fileName = "LevelData.json";
         turkish.description = "Turkish normal levels";
         turkish.allowListName = "allowlist-tr.txt";
+        turkish.blockListName = "blocklist-tr.txt";
         turkish.language = GameLanguage::Turkish;
         turkish.ramp = {
             {0, 9, 3, 3, 3, 5},      {10, 29, 3, 4, 3, 6},    {30, 59, 4, 4, 3, 7}, {60, 99, 4, 5, 3, 7},
-            {100, 150, 5, 6, 3, 8}, {151, 219, 5, 7, 3, 9}, {220, -1, 6, 8, 3, 9},
+            {100, 150, 5, 6, 3, 8}, {151, 219, 5, 7, 3, 9}, {220, 449, 6, 8, 3, 9}, {450, -1, 6, 8, 4, 9},
         };
         // KOLTUK has six letters and levels 5 and 6 four words: their boards say so.
         turkish.rampExemptLevels = {0, 5, 6};
@@ -66,10 +68,11 @@ const std::vector<LevelFileRules>& AllRules() {
         english.fileName = "LevelDataEnglish.json";
         english.description = "English normal levels";
         english.allowListName = "allowlist-en.txt";
+        english.blockListName = "blocklist-en.txt";
         english.language = GameLanguage::English;
         english.ramp = {
             {0, 9, 3, 3, 3, 5},      {10, 29, 3, 4, 3, 6},    {30, 59, 4, 5, 3, 7}, {60, 99, 4, 5, 3, 7},
-            {100, 150, 5, 6, 3, 8}, {151, 219, 5, 8, 3, 9}, {220, -1, 6, 8, 3, 9},
+            {100, 150, 5, 6, 3, 8}, {151, 219, 5, 8, 3, 9}, {220, 449, 6, 8, 3, 9}, {450, -1, 6, 8, 4, 9},
         };
         english.rampExemptLevels = {};
         english.forbidsEnglishOnlyLetters = false;
@@ -83,7 +86,6 @@ const std::vector<LevelFileRules>& AllRules() {
         daily.rampExemptLevels = {};
         daily.hasFixedBoards = false;
         daily.topicsUnique = true;
-        daily.maxWordUses = 1;
         return std::vector<LevelFileRules>{turkish, english, daily};
     }();
     return rules;
@@ -390,10 +392,13 @@ public:
                 report(IssueSeverity::Error, level, topic, "",
                        "topic already used by level " + std::to_string(last) + "; every daily topic is different");
             } else if (level - last < rules.minTopicDistance) {
+                NoteDistance(level - last);
                 report(IssueSeverity::Error, level, topic, "",
                        "topic already used by level " + std::to_string(last) + ", only " +
                            std::to_string(level - last) + " levels earlier; the same topic needs " +
                            std::to_string(rules.minTopicDistance) + " levels between its uses");
+            } else {
+                NoteDistance(level - last);
             }
             // A topic that comes back brings new words.
             for (const int before : earlier) {
@@ -439,9 +444,18 @@ public:
         }
     }
 
+    int DistinctTopics() const { return static_cast<int>(topicLevels.size()); }
+    int DistinctWords() const { return static_cast<int>(wordLevels.size()); }
+    int SmallestTopicDistance() const { return smallestDistance; }
+
 private:
+    void NoteDistance(int distance) {
+        if (smallestDistance < 0 || distance < smallestDistance) smallestDistance = distance;
+    }
+
     const LevelFileRules& rules;
     const CultureInfo& culture;
+    int smallestDistance = -1;
     std::map<std::string, std::vector<int>> topicLevels;  // lower-case topic -> its levels, in order
     std::map<std::string, std::vector<int>> wordLevels;   // upper-case word -> its levels, in order
 };
@@ -617,7 +631,71 @@ void LevelChecker::CheckShippedFiles() {
             }
         }
     }
+    CheckDailyAgainstNormalLevels();
     ReportUnusedAllowListEntries();
+}
+
+const std::unordered_set<std::string>* LevelChecker::BlockListFor(const LevelFileRules& rules) {
+    if (rules.blockListName.empty()) return nullptr;
+    auto [entry, added] = blockLists.try_emplace(rules.blockListName);
+    if (!added) return entry->second ? &*entry->second : nullptr;
+    const std::string name = std::string(BlockListFolder) + "/" + rules.blockListName;
+    const std::filesystem::path path = assetRoot / name;
+    if (!std::filesystem::exists(path)) {
+        notes.push_back("no block list " + name + "; offensive words of that language not checked");
+        return nullptr;
+    }
+    std::string error;
+    const std::optional<std::string> text = ReadWholeFile(path, &error);
+    if (!text) {
+        AddIssue(IssueSeverity::Error, name, -1, "", "", error);
+        return nullptr;
+    }
+    // One lower-case word per line; '#' starts a comment. Entries are lower-cased again so a
+    // capital in the list cannot hide a word.
+    const CultureInfo culture = CultureInfo::ForLanguage(rules.language);
+    std::unordered_set<std::string> words;
+    std::istringstream lines(*text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::string word = Trim(line.substr(0, line.find('#')));
+        if (!word.empty()) words.insert(culture.ToLower(word));
+    }
+    entry->second = std::move(words);
+    return &*entry->second;
+}
+
+// A daily puzzle that repeats a normal level's words is a level the player has already solved.
+void LevelChecker::CheckDailyAgainstNormalLevels() {
+    const auto normal = levelWords.find(LevelFileKind::TurkishNormal);
+    const auto daily = levelWords.find(LevelFileKind::TurkishDaily);
+    const auto dailySummary = std::find_if(summaries.begin(), summaries.end(), [](const LevelFileSummary& s) {
+        return s.kind == LevelFileKind::TurkishDaily && s.loaded;
+    });
+    if (normal == levelWords.end() || daily == levelWords.end() || dailySummary == summaries.end()) return;
+    std::unordered_map<std::string, std::vector<int>> levelsOfWord;
+    for (int level = 0; level < static_cast<int>(normal->second.size()); ++level) {
+        for (const std::string& word : normal->second[level]) levelsOfWord[word].push_back(level);
+    }
+    const std::string& file = LevelFileRules::For(LevelFileKind::TurkishDaily).fileName;
+    int most = 0;
+    for (int puzzle = 0; puzzle < static_cast<int>(daily->second.size()); ++puzzle) {
+        std::map<int, std::vector<std::string>> shared;  // normal level -> the words it shares
+        for (const std::string& word : daily->second[puzzle]) {
+            const auto found = levelsOfWord.find(word);
+            if (found == levelsOfWord.end()) continue;
+            for (const int level : found->second) shared[level].push_back(word);
+        }
+        for (const auto& [level, words] : shared) {
+            most = std::max(most, static_cast<int>(words.size()));
+            if (static_cast<int>(words.size()) <= MaxDailyWordsSharedWithLevel) continue;
+            AddIssue(IssueSeverity::Error, file, puzzle, "", "",
+                     "shares " + std::to_string(words.size()) + " words with normal level " + std::to_string(level) +
+                         " (" + JoinWords(words) + "); a daily puzzle shares at most " +
+                         std::to_string(MaxDailyWordsSharedWithLevel) + " with any normal level");
+        }
+    }
+    dailySummary->mostSharedWithNormal = most;
 }
 
 void LevelChecker::CheckFile(const std::filesystem::path& path, LevelFileKind kind) {
@@ -653,7 +731,10 @@ void LevelChecker::CheckText(const std::string& file, std::string_view text, Lev
 
     LoadDictionary();
     AllowList& allowList = AllowListFor(rules);
+    const std::unordered_set<std::string>* blockList = BlockListFor(rules);
     RepeatTracker repeats(rules, culture);
+    std::vector<std::vector<std::string>>& wordsOfLevels = levelWords[kind];
+    wordsOfLevels.assign(data->levels.size(), {});
 
     for (int index = 0; index < static_cast<int>(data->levels.size()); ++index) {
         const Core::Models::Level& level = data->levels[index];
@@ -670,7 +751,14 @@ void LevelChecker::CheckText(const std::string& file, std::string_view text, Lev
             std::all_of(words.begin(), words.end(), [](const LevelWord& word) { return word.lettersOk; });
         for (const LevelWord& word : words) {
             if (!word.lettersOk) continue;
+            wordsOfLevels[index].push_back(word.upper);
             summary.wordCount += 1;
+            // Offensive words are never words to find, whatever the dictionary holds.
+            if (blockList && blockList->count(culture.ToLower(word.upper)) > 0) {
+                report(IssueSeverity::Error, index, topic, word.text,
+                       "is on the block list of offensive words (" + std::string(BlockListFolder) + "/" +
+                           rules.blockListName + ")");
+            }
             if (word.letters > summary.longestWordLetters) {
                 summary.longestWordLetters = word.letters;
                 summary.longestWord = word.upper;
@@ -697,6 +785,9 @@ void LevelChecker::CheckText(const std::string& file, std::string_view text, Lev
         }
     }
 
+    summary.distinctWords = repeats.DistinctWords();
+    summary.distinctTopics = repeats.DistinctTopics();
+    summary.smallestTopicDistance = repeats.SmallestTopicDistance();
     std::sort(summary.stuckLevels.begin(), summary.stuckLevels.end(),
               [](const StuckBoardCount& a, const StuckBoardCount& b) {
                   if (a.Rate() != b.Rate()) return a.Rate() > b.Rate();
@@ -766,7 +857,17 @@ std::string LevelChecker::SummaryText() const {
             text += "not read\n";
             continue;
         }
-        text += std::to_string(summary.levelCount) + " levels, " + std::to_string(summary.wordCount) + " words";
+        text += std::to_string(summary.levelCount) + " levels, " + std::to_string(summary.wordCount) + " words (" +
+                std::to_string(summary.distinctWords) + " distinct), " + std::to_string(summary.distinctTopics) +
+                " distinct topics";
+        if (summary.kind != LevelFileKind::TurkishDaily) {
+            text += ", smallest topic distance " +
+                    (summary.smallestTopicDistance < 0 ? std::string("none (no topic comes back)")
+                                                       : std::to_string(summary.smallestTopicDistance));
+        } else if (summary.mostSharedWithNormal >= 0) {
+            text += ", at most " + std::to_string(summary.mostSharedWithNormal) +
+                    " word(s) shared with any one normal level";
+        }
         if (summary.longestWordLetters > 0) {
             text += ", longest " + summary.longestWord + " (" + std::to_string(summary.longestWordLetters) +
                     " letters, level " + std::to_string(summary.longestWordLevel) + ")";
@@ -794,6 +895,7 @@ std::string LevelChecker::SummaryText() const {
     }
     std::stable_sort(worst.begin(), worst.end(),
                      [](const auto& a, const auto& b) { return a.second.Rate() > b.second.Rate(); });
+    for (const std::string& note : notes) text += "note: " + note + "\n";
 
     text += "levelcheck: " + std::to_string(summaries.size()) + " file" + (summaries.size() == 1 ? "" : "s") + ", " +
             std::to_string(levels) + " levels, " + std::to_string(words) + " words";

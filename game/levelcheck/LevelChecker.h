@@ -38,6 +38,7 @@ struct LevelFileRules {
     std::string fileName;       // "LevelData.json"
     std::string description;    // "Turkish normal levels"
     std::string allowListName;  // "allowlist-tr.txt", next to the DefaultMechanics folder
+    std::string blockListName;  // "blocklist-tr.txt", next to the dictionary; optional
     Core::Enums::GameLanguage language = Core::Enums::GameLanguage::Turkish;
     std::vector<LevelBand> ramp;
     // Levels whose fixed boards dictate their words, so the ramp does not bind them.
@@ -50,7 +51,7 @@ struct LevelFileRules {
     int minTopicDistance = 41;
     bool topicsUnique = false;
     // A word: at most this many times in the file, and repeats at least this far apart.
-    int maxWordUses = 2;
+    int maxWordUses = 1;
     int minWordRepeatDistance = 41;
     int maxTopicLength = 24;
 
@@ -96,6 +97,12 @@ struct LevelFileSummary {
     std::string longestWord;
     int longestWordLetters = 0;
     int longestWordLevel = -1;
+    int distinctWords = 0;
+    int distinctTopics = 0;
+    // Fewest levels between two uses of one topic; -1 = no topic comes back.
+    int smallestTopicDistance = -1;
+    // Daily puzzles: most words one puzzle shares with one normal level; -1 = not compared.
+    int mostSharedWithNormal = -1;
     long long boardRuns = 0;
     long long stuckRuns = 0;
     // Levels with at least one stuck first board, worst first.
@@ -133,10 +140,14 @@ public:
     static constexpr std::string_view LevelFolder = "Data/LevelData/DefaultMechanics";
     static constexpr std::string_view AllowListFolder = "Data/LevelData";
     static constexpr std::string_view DictionaryPath = "Data/TDK/tdk";
+    static constexpr std::string_view BlockListFolder = "Data/TDK";
+    // A daily puzzle may share this many words with any one normal level, no more.
+    static constexpr int MaxDailyWordsSharedWithLevel = 1;
 
     explicit LevelChecker(std::filesystem::path assetRoot, LevelCheckOptions options = {});
 
-    // The three files under the asset root, then the allow-lists for entries no level uses.
+    // The three files under the asset root, the daily puzzles against the normal levels, then the
+    // allow-lists for entries no level uses.
     void CheckShippedFiles();
     // One file, of the given kind, from anywhere.
     void CheckFile(const std::filesystem::path& path, LevelFileKind kind);
@@ -163,6 +174,9 @@ private:
     void LoadDictionary();
     AllowList& AllowListFor(const LevelFileRules& rules);
     void ReportUnusedAllowListEntries();
+    // The words of offensive entries of the language, or none when it has no block list.
+    const std::unordered_set<std::string>* BlockListFor(const LevelFileRules& rules);
+    void CheckDailyAgainstNormalLevels();
     void CountStuckBoards(const LevelFileRules& rules, const std::string& file, int level, const std::string& topic,
                           const std::vector<std::string>& levelWords, LevelFileSummary& summary);
 
@@ -174,6 +188,10 @@ private:
     bool dictionaryLoaded = false;
     std::unordered_set<std::string> dictionary;
     std::map<std::string, AllowList> allowLists;  // by file name
+    std::map<std::string, std::optional<std::unordered_set<std::string>>> blockLists;  // by file name
+    // The upper-case words of each level of the last checked file of a kind, for the daily rule.
+    std::map<LevelFileKind, std::vector<std::vector<std::string>>> levelWords;
+    std::vector<std::string> notes;  // checks that could not run, for the summary
 };
 
 }  // namespace GameSystem::LevelCheck

@@ -67,7 +67,8 @@ std::vector<Level> ValidLevels(LevelFileKind kind, int count, int firstWord = 0)
                               : id < 30                           ? 3
                               : id < 100                          ? 4
                               : id < 220                          ? 5
-                                                                  : 6;
+                              : id < 450                          ? 6
+                                                                  : 7;
             for (int k = 0; k < words; ++k) level.words.push_back(SyntheticWord(next++));
         }
         levels.push_back(level);
@@ -208,14 +209,11 @@ TEST_F(LevelCheckerTest, EachBrokenRuleIsAnErrorNamingFileLevelAndWord) {
              for (int k = 0; k < 16; ++k) l[7].words.push_back(SyntheticWord(2100 + k) + "B");
          },
          7, "", "need 6 slot rows of 22 letters"},
-        {"word again too soon", TR, [](auto& l) { l[60].words[0] = l[40].words[0]; }, 60, WordOf(TR, 40, 0),
-         "already used by level 40, only 20 levels earlier"},
-        {"word a third time", TR,
-         [](auto& l) {
-             l[100].words[0] = l[10].words[0];
-             l[200].words[0] = l[10].words[0];
-         },
-         200, WordOf(TR, 10, 0), "appears in 3 levels (10, 100, 200)"},
+        // No word comes back anywhere in a list, however far apart.
+        {"word twice in the list", TR, [](auto& l) { l[200].words[0] = l[10].words[0]; }, 200, WordOf(TR, 10, 0),
+         "already used by level 10; a word appears once in this file"},
+        {"English word twice in the list", EN, [](auto& l) { l[150].words[1] = l[60].words[2]; }, 150,
+         WordOf(EN, 60, 2), "already used by level 60"},
         {"daily word twice", DAILY, [](auto& l) { l[70].words[0] = l[2].words[0]; }, 70, WordOf(DAILY, 2, 0), "appears once"},
     };
     for (const BrokenRuleCase& c : cases) {
@@ -284,7 +282,7 @@ TEST_F(LevelCheckerTest, FileShapeIsCheckedAgainstTheGameRecords) {
 TEST_F(LevelCheckerTest, AllowListsAreReviewedPerLanguageAndKeptShort) {
     std::vector<Level> turkish = ValidLevels(LevelFileKind::TurkishNormal, 20);
     turkish[12].words[1] = "DAMBIL";
-    std::vector<Level> daily = ValidLevels(LevelFileKind::TurkishDaily, 10);
+    std::vector<Level> daily = ValidLevels(LevelFileKind::TurkishDaily, 10, 1500);
     daily[5].words[0] = "KİNOA";
     std::vector<Level> english = ValidLevels(LevelFileKind::EnglishNormal, 20);
     english[12].words[1] = "DAMBIL";  // the Turkish list does not speak for English
@@ -369,6 +367,102 @@ TEST_F(LevelCheckerTest, GeneratedBoardsAreTheSameForTheSameSeed) {
     EXPECT_EQ(first.ErrorCount(), 0) << Describe(first.Issues());
 }
 
+TEST_F(LevelCheckerTest, LevelsPastFourHundredFiftyTakeLongerWords) {
+    struct RampCase {
+        const char* name;
+        std::function<void(std::vector<Level>&)> breakLevels;
+        std::string word;
+        std::string fragment;
+    };
+    const std::vector<RampCase> cases = {
+        {"five words", [](auto& l) { l[455].words.resize(5); }, "", "has 5 words; levels 450 and later take 6 to 8"},
+        {"three letters", [](auto& l) { l[455].words[0] = "BAL"; }, "BAL",
+         "has 3 letters; levels 450 and later take words of 4 to 9"},
+    };
+    for (const LevelFileKind kind : {LevelFileKind::TurkishNormal, LevelFileKind::EnglishNormal}) {
+        // The band holds as written: 449 still takes six words.
+        EXPECT_EQ(Check(kind, ToText(ValidLevels(kind, 460))).ErrorCount(), 0);
+        for (const RampCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::vector<Level> levels = ValidLevels(kind, 460);
+            c.breakLevels(levels);
+            const LevelChecker checker = Check(kind, ToText(levels));
+            ASSERT_EQ(checker.ErrorCount(), 1) << Describe(checker.Issues());
+            EXPECT_EQ(checker.Issues()[0].level, 455);
+            EXPECT_EQ(checker.Issues()[0].word, c.word);
+            EXPECT_NE(checker.Issues()[0].message.find(c.fragment), std::string::npos) << checker.Issues()[0].message;
+        }
+    }
+}
+
+TEST_F(LevelCheckerTest, SummaryGivesDistinctWordsTopicsAndTheSmallestTopicDistance) {
+    std::vector<Level> levels = ValidLevels(LevelFileKind::TurkishNormal, 120);
+    levels[10].topic = "Kış";
+    levels[51].topic = "KIŞ";   // 41 apart: allowed, and the smallest distance
+    levels[100].topic = "kış";  // 49 apart
+    const LevelChecker checker = Check(LevelFileKind::TurkishNormal, ToText(levels));
+    EXPECT_EQ(checker.ErrorCount(), 0) << Describe(checker.Issues());
+    const auto& summary = checker.Summaries().at(0);
+    EXPECT_EQ(summary.smallestTopicDistance, 41);
+    EXPECT_EQ(summary.distinctTopics, 118);
+    EXPECT_EQ(summary.distinctWords, summary.wordCount);
+    EXPECT_NE(checker.SummaryText().find("118 distinct topics, smallest topic distance 41"), std::string::npos)
+        << checker.SummaryText();
+}
+
+TEST_F(LevelCheckerTest, DailyPuzzlesShareAtMostOneWordWithAnyNormalLevel) {
+    std::vector<Level> normal = ValidLevels(LevelFileKind::TurkishNormal, 20);
+    std::vector<Level> daily = ValidLevels(LevelFileKind::TurkishDaily, 6, 1500);
+    daily[2].words[0] = normal[12].words[0];  // one word of level 12 and one of level 13: fine
+    daily[2].words[1] = normal[13].words[0];
+    daily[4].words[1] = normal[15].words[2];  // two words of level 15: a level the player knows
+    daily[4].words[3] = normal[15].words[0];
+    WriteShipped(LevelFileKind::TurkishNormal, ToText(normal));
+    WriteShipped(LevelFileKind::TurkishDaily, ToText(daily));
+    WriteShipped(LevelFileKind::EnglishNormal, ToText(ValidLevels(LevelFileKind::EnglishNormal, 5)));
+
+    LevelChecker checker(Root(), NoRuns());
+    checker.CheckShippedFiles();
+    std::vector<std::string> errors;
+    for (const LevelCheckIssue& issue : checker.Issues()) {
+        if (issue.severity == IssueSeverity::Error) errors.push_back(issue.ToString());
+    }
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "error: DailyPuzzlesData.json: level 4: shares 2 words with normal level 15 (" +
+                          normal[15].words[2] + ", " + normal[15].words[0] +
+                          "); a daily puzzle shares at most 1 with any normal level"}));
+    EXPECT_EQ(checker.Summaries().at(2).mostSharedWithNormal, 2);
+}
+
+TEST_F(LevelCheckerTest, BlockedWordsAreErrorsAndAMissingBlockListIsANote) {
+    std::vector<Level> turkish = ValidLevels(LevelFileKind::TurkishNormal, 20);
+    std::vector<Level> english = ValidLevels(LevelFileKind::EnglishNormal, 20, 1500);
+    turkish[11].words[1] = "BALIK";
+    english[11].words[1] = turkish[14].words[0];  // not blocked in English: the lists are per language
+    WriteShipped(LevelFileKind::TurkishNormal, ToText(turkish));
+    WriteShipped(LevelFileKind::EnglishNormal, ToText(english));
+    WriteShipped(LevelFileKind::TurkishDaily, ToText(ValidLevels(LevelFileKind::TurkishDaily, 3, 2500)));
+    // Lower case with Turkish casing; a capital in the list still blocks the word.
+    WriteFile(Root() / "Data/TDK/blocklist-tr.txt", "# offensive words\nbalık  # a fixture word\n" +
+                                                        CultureInfo::Turkish().ToUpper(turkish[14].words[0]) + "\n");
+
+    LevelChecker checker(Root(), NoRuns());
+    checker.CheckShippedFiles();
+    std::vector<std::string> errors;
+    for (const LevelCheckIssue& issue : checker.Issues()) {
+        if (issue.severity == IssueSeverity::Error) errors.push_back(issue.ToString());
+    }
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "error: LevelData.json: level 11 (Konu 11): word BALIK: is on the block list of offensive "
+                          "words (Data/TDK/blocklist-tr.txt)",
+                          "error: LevelData.json: level 14 (Konu 14): word " + turkish[14].words[0] +
+                              ": is on the block list of offensive words (Data/TDK/blocklist-tr.txt)",
+                      }));
+    const std::string summary = checker.SummaryText();
+    EXPECT_NE(summary.find("note: no block list Data/TDK/blocklist-en.txt"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("blocklist-tr.txt; offensive"), std::string::npos) << summary;
+}
+
 TEST(LevelFileRulesTest, KindComesFromTheFileName) {
     EXPECT_EQ(LevelFileRules::KindFromFileName("LevelData.json"), LevelFileKind::TurkishNormal);
     EXPECT_EQ(LevelFileRules::KindFromFileName("/tmp/x/LevelDataEnglish.json"), LevelFileKind::EnglishNormal);
@@ -389,9 +483,9 @@ TEST(LevelCheckerShippedTest, ShippedLevelFilesPass) {
     EXPECT_EQ(checker.ErrorCount(), 0) << errors;
     ASSERT_EQ(checker.Summaries().size(), 3u);
     for (const auto& summary : checker.Summaries()) EXPECT_TRUE(summary.loaded) << summary.file;
-    EXPECT_EQ(checker.Summaries()[0].levelCount, 300);
-    EXPECT_EQ(checker.Summaries()[1].levelCount, 300);
-    EXPECT_EQ(checker.Summaries()[2].levelCount, 90);
+    EXPECT_GE(checker.Summaries()[0].levelCount, 550);
+    EXPECT_GE(checker.Summaries()[1].levelCount, 550);
+    EXPECT_GE(checker.Summaries()[2].levelCount, 150);
 }
 
 }  // namespace
