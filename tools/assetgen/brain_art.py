@@ -314,7 +314,7 @@ def rays_svg():
 
 def halo_svg():
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="400" height="400" viewBox="0 0 200 200">\n'
-            '  <defs><radialGradient id="h" cx="0.5" cy="0.5" r="0.5">'
+            '  <defs><radialGradient id="h" gradientUnits="userSpaceOnUse" cx="100" cy="100" r="100">'
             '<stop offset="0" stop-color="#FFFFFF" stop-opacity="0.85"/>'
             '<stop offset="0.5" stop-color="#FFFFFF" stop-opacity="0.3"/>'
             '<stop offset="1" stop-color="#FFFFFF" stop-opacity="0"/></radialGradient></defs>\n'

@@ -142,7 +142,7 @@ BrainSystemProgressUi* BrainSystemProgressUi::Create(Node* parent, Vec2 home) {
     Node* root = UiKit::MakeStretched(parent, "BrainSystemProgress");
     auto* view = root->AddComponent<BrainSystemProgressUi>();
     view->brain = BrainPicture::Build(root, "BrainGroup");
-    view->titleText = ShadowedLabel(root, "Title", kTitleCentre, {900, 110}, 78, Palette::Sun, &view->titleShadow);
+    view->titleText = ShadowedLabel(root, "Title", kTitleCentre, {540, 110}, 78, Palette::Sun, &view->titleShadow);
     view->percentageText =
         ShadowedLabel(root, "Percentage", kPercentageCentre, {520, 120}, 92, Color::White(), &view->percentageShadow);
     view->levelTextNode = UiKit::MakeNode(root, "RankText", kRankCentre, {360, 96});
@@ -152,10 +152,11 @@ BrainSystemProgressUi* BrainSystemProgressUi::Create(Node* parent, Vec2 home) {
     view->levelTextNode->AddComponent<FadeGroup>();
     view->levelText = UiKit::MakeLabel(view->levelTextNode, "Text", "", 54, Color::White());
 
-    // The finish panel's places: the brain above the greeting, its texts above and below it.
-    view->groupHome = home;
-    view->titleHome = home + Vec2{0.0f, 200.0f};
-    view->percentageHome = home + Vec2{0.0f, -168.0f};
+    // The finish panel's places: the brain between the header and the greeting, its title and
+    // percentage beside it.
+    view->groupHome = home + Vec2{-200.0f, 0.0f};
+    view->titleHome = home + Vec2{190.0f, 55.0f};
+    view->percentageHome = home + Vec2{190.0f, -50.0f};
     view->SetRank(1);
     root->SetActive(false);
     return view;

@@ -75,7 +75,7 @@ public:
     static constexpr Engine::Vec2 kPercentageCentre{0.0f, -200.0f};
     static constexpr Engine::Vec2 kTitleCentre{0.0f, 250.0f};
     static constexpr Engine::Vec2 kRankCentre{0.0f, -300.0f};
-    static constexpr Engine::Vec2 kPictureSize{600.0f, 400.0f};
+    static constexpr Engine::Vec2 kPictureSize{640.0f, 427.0f};
 
     // The view under parent; home is where the brain stands on the finish panel.
     static BrainSystemProgressUi* Create(Engine::Node* parent, Engine::Vec2 home);

@@ -81,8 +81,9 @@ NewBrainMapNodeUi* NewBrainMapNodeUi::Create(Node* parent, float bottomY) {
     node->badge = UiKit::MakeNode(middle, "Badge", kBadgeAt, {720, 200});
     node->badgeGroup = node->badge->AddComponent<FadeGroup>();
     UiKit::MakeSprite(node->badge, "Ribbon", "Sprites/BrainMap/Badge", {0, 0}, {720, 200});
-    const std::array<float, 3> wordX{-160.0f, 20.0f, 190.0f};
-    const std::array<float, 3> wordW{170.0f, 190.0f, 160.0f};
+    // Each word has its own box on the ribbon; a long word shrinks to fit it.
+    const std::array<float, 3> wordX{-170.0f, 5.0f, 180.0f};
+    const std::array<float, 3> wordW{165.0f, 175.0f, 165.0f};
     for (size_t i = 0; i < 3; ++i) {
         node->badgeWords[i] = Label(node->badge, "BadgeWord" + std::to_string(i + 1), {wordX[i], 12.0f},
                                     {wordW[i], 80.0f}, 50, Color::White());
