@@ -11,8 +11,8 @@
                               counter pill and the soft halo behind a brain
 
 Every rank is a brain of the same family that grows up with the player: it gets bigger, its colour
-walks round the colour wheel from bubble-gum pink to gold, it gains folds, and from rank 4 on it
-collects ornaments (sparkles, an aura, an orbit, a crown, gems). All SVG, rasterised by SDL_image at
+walks round the colour wheel from bubble-gum pink to gold, it gains folds, and it
+collects ornaments (sparkles from rank 2, an aura from 8, an orbit from 12, a crown from 16, a gem from 18). All SVG, rasterised by SDL_image at
 the size it is drawn. The output is committed; run this again after changing it. Standard library
 only.
 """
@@ -246,11 +246,11 @@ def brain_svg(rank, locked):
             x = shape.cx + rx * math.cos(t) - ry * math.sin(t)
             y = shape.cy + rx * math.sin(t) + ry * math.cos(t)
             out.append('  <circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s"/>' % (x, y, 11 * shape.scale + 3, col))
-    if rank >= 4:
+    if rank >= 2:
         # sparkles in the margins beside the brain, more of them as the rank grows
         col = "#565B80" if locked else "#FFF4B8"
         rng = random.Random(77 + rank)
-        n = min(2 + (rank - 4) // 2, 8)
+        n = min(rank - 1, 8)
         top, bottom = shape.body_bounds()
         margin = (fw - 2 * (shape.w * 0.89 + shape.h * 0.41)) / 2
         for i in range(n):
@@ -263,8 +263,8 @@ def brain_svg(rank, locked):
         gold = "#6A6F95" if locked else ("#FFD54A" if rank < 19 else "#FFE066")
         gem = "#4A4F70" if locked else ("#FF4F8B" if rank < 19 else "#4FC3FF")
         top, _ = shape.body_bounds()
-        width = fh * (0.2 if rank < 18 else 0.24)
-        out.append(crown(shape.cx, max(fy + 8, top - width * 0.3), width, gold, gem, rank >= 18))
+        width = fh * (0.3 if rank < 18 else 0.36)
+        out.append(crown(shape.cx, max(fy + 8, top - width * 0.4), width, gold, gem, rank >= 18))
     out.append("</svg>")
     return "\n".join(out) + "\n"
 

@@ -222,6 +222,7 @@ void BrainSystemProgressUi::Hide() {
 void BrainSystemProgressUi::StopAll() {
     ending.Stop();
     returning.Stop();
+    watchdog.Stop();
     brainScalePopTween.Kill();
     for (Object* target : std::initializer_list<Object*>{
              brain.root, brain.group, brain.colouredBrain, percentageText->GetNode()->Parent(),
@@ -297,6 +298,12 @@ void BrainSystemProgressUi::InitializeCheckpoint(Interfaces::IBrainAnimationCall
 
     if (listener) listener->BrainAnimationStarted(Enums::BrainAnimationType::BrainCheckpoint);
     if (auto* audio = Audio::AudioManager::Instance()) audio->FadeOutMusic(kMusicDipVolume, kMusicDipTime);
+    watchdog = StartRoutine(ArrivalWatchdog());
+}
+
+Routine BrainSystemProgressUi::ArrivalWatchdog() {
+    co_await Wait(kArrivalTimeout);
+    if (checkpointRunning && !brainFillStarted) AnimateBrainImagesPopping(1);
 }
 
 void BrainSystemProgressUi::AnimateBrainImagesPopping(int wordCount) {
@@ -305,11 +312,12 @@ void BrainSystemProgressUi::AnimateBrainImagesPopping(int wordCount) {
     totalNumberOfWordsToFly = wordCount;
     if (auto* audio = Audio::AudioManager::Instance()) audio->PlayBrainCheckpointPop(n);
     Audio::AudioManager::Vibrate(Audio::HapticType::MediumImpact);
+    // A pop still running is cut short back to rest.
     brainScalePopTween.Kill();
+    Node* group = brain.root;
+    group->localScale = {1.0f, 1.0f};
     // The last word of an unlock does not pop: the brain is about to be handed to the map.
     if (!(brainUnlocked && n == wordCount)) {
-        Node* group = brain.root;
-        group->localScale = {1.0f, 1.0f};
         brainScalePopTween = MakeSequence(group)
                                  .Append(TweenScale(group, kPopScale, kPopHalf))
                                  .Append(TweenScale(group, 1.0f, kPopHalf))

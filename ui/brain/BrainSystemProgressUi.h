@@ -71,6 +71,9 @@ public:
     static constexpr float kReturnMove = 0.8f;
     static constexpr float kReturnExtraDelay = 0.5f;
     static constexpr float kRankTextFade = 0.2f;
+    // The words land about 2 s after the fill is set up; a finish whose words never arrive (no
+    // slots on screen) fills without them rather than waiting for ever.
+    static constexpr float kArrivalTimeout = 3.5f;
     // Where the texts stand while the brain is in the middle.
     static constexpr Engine::Vec2 kPercentageCentre{0.0f, -200.0f};
     static constexpr Engine::Vec2 kTitleCentre{0.0f, 250.0f};
@@ -121,6 +124,7 @@ private:
     void ResetToCentre();
     void StopAll();
     Engine::Routine FillEnding(float fillTime);
+    Engine::Routine ArrivalWatchdog();
     Engine::Routine MoveBrainImagesToTheirOriginalPositions(float movement, float wait);
 
     BrainPicture brain;
@@ -146,6 +150,7 @@ private:
     Engine::Tween brainScalePopTween;
     Engine::RoutineHandle ending;
     Engine::RoutineHandle returning;
+    Engine::RoutineHandle watchdog;
     bool subscribed = false;
 };
 

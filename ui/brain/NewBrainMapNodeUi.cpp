@@ -62,8 +62,10 @@ NewBrainMapNodeUi* NewBrainMapNodeUi::Create(Node* parent, float bottomY) {
 
     // Everything is placed from the node's middle.
     Node* middle = UiKit::MakeNode(root, "Middle", {0.0f, 0.0f}, {1080.0f, kHeight});
-    // The bar runs from this brain up to the next one, behind both.
-    node->bar = UiKit::MakeSprite(middle, "TopBar", "", kBrainAt + Vec2{0.0f, kHeight / 2.0f}, {56.0f, kHeight});
+    // The bar runs from the top of this brain up to just under the next rank's counter, behind both.
+    const float barFrom = kBrainAt.y + 200.0f;
+    const float barTo = kHeight + kCounterAt.y - 150.0f;
+    node->bar = UiKit::MakeSprite(middle, "TopBar", "", {0.0f, (barFrom + barTo) / 2.0f}, {56.0f, barTo - barFrom});
     node->bar->preserveAspect = false;
     node->highlight = UiKit::MakeSprite(middle, "Highlight", "Sprites/BrainMap/Highlight", kBrainAt, {1200, 1200});
     node->highlight->color = kHighlightColour;
@@ -82,8 +84,8 @@ NewBrainMapNodeUi* NewBrainMapNodeUi::Create(Node* parent, float bottomY) {
     node->badgeGroup = node->badge->AddComponent<FadeGroup>();
     UiKit::MakeSprite(node->badge, "Ribbon", "Sprites/BrainMap/Badge", {0, 0}, {720, 200});
     // Each word has its own box on the ribbon; a long word shrinks to fit it.
-    const std::array<float, 3> wordX{-170.0f, 5.0f, 180.0f};
-    const std::array<float, 3> wordW{165.0f, 175.0f, 165.0f};
+    const std::array<float, 3> wordX{-185.0f, 0.0f, 185.0f};
+    const std::array<float, 3> wordW{160.0f, 170.0f, 160.0f};
     for (size_t i = 0; i < 3; ++i) {
         node->badgeWords[i] = Label(node->badge, "BadgeWord" + std::to_string(i + 1), {wordX[i], 12.0f},
                                     {wordW[i], 80.0f}, 50, Color::White());
