@@ -214,6 +214,9 @@ bool BrainSystemProgressUi::IsShown() const {
 
 void BrainSystemProgressUi::Hide() {
     StopAll();
+    // A copy the map never came for goes with the finish.
+    if (Node* copy = handedCopy.Get(); copy && copy->IsChildOf(GetNode())) copy->Destroy();
+    handedCopy = {};
     checkpointRunning = false;
     listener = nullptr;
     GetNode()->SetActive(false);
@@ -345,7 +348,8 @@ Routine BrainSystemProgressUi::FillEnding(float fillTime) {
         co_await Wait(fillTime);
         checkpointRunning = false;
         // The map opens on a copy of the brain; the brain here makes way for it.
-        BrainPicture copy = brain.CopyTo(GetNode()->Parent(), nextBrainRankId);
+        BrainPicture copy = brain.CopyTo(GetNode(), nextBrainRankId);
+        handedCopy = Ref<Node>(copy.root);
         copy.particles->Emit(80);
         if (auto* dialogs = DialogController::Instance()) dialogs->OpenNewBrainMapDialog(listener, copy.root);
         for (Graphic* g : std::initializer_list<Graphic*>{brain.darkBrain, brain.colouredBrain, brain.fillLine,

@@ -6,6 +6,7 @@
 #include "core/interfaces/IBrainAnimationCallback.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Tween.h"
 #include "ui/brain/BrainArt.h"
@@ -151,6 +152,8 @@ private:
     Engine::RoutineHandle ending;
     Engine::RoutineHandle returning;
     Engine::RoutineHandle watchdog;
+    // The copy handed to the brain map, until the map takes it.
+    Engine::Ref<Engine::Node> handedCopy;
     bool subscribed = false;
 };
 
