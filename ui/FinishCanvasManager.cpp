@@ -347,7 +347,8 @@ void FinishCanvasManager::BrainAnimationStarted(Core::Enums::BrainAnimationType 
 }
 
 void FinishCanvasManager::BrainAnimationCompleted(Core::Enums::BrainAnimationType type) {
-    if (auto* audio = Core::Audio::AudioManager::Instance()) audio->FadeInMusic(Core::Audio::AudioManager::MusicVolume, 1.0f);
+    if (auto* audio = Core::Audio::AudioManager::Instance())
+        audio->FadeInMusic(Core::Audio::AudioManager::MusicVolume, 1.0f);
     if (type != Core::Enums::BrainAnimationType::BrainUnlock) StartFinishPanelAnimation(false, false);
 }
 

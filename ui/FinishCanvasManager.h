@@ -98,7 +98,7 @@ public:
     BravoManager* bravo = nullptr;
     Core::Ui::BrainSystemProgressUi* brainProgress = nullptr;
     // Where the brain stands on the finish panel.
-    static constexpr Engine::Vec2 kBrainHome{0.0f, 650.0f};
+    static constexpr Engine::Vec2 kBrainHome{0.0f, 665.0f};
     // Opens the theme celebration after the brain map when the level also unlocks a theme; false
     // when there is none (the map then raises BrainClaimed itself). Set by the theme celebration.
     std::function<bool()> openThemeCelebrationAfterBrainUnlock;

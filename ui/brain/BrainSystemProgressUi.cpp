@@ -93,6 +93,7 @@ BrainPicture BrainPicture::Build(Node* parent, const std::string& name) {
 }
 
 void BrainPicture::ShowRank(int rank) {
+    if (auto o = BrainArt::FillOffsetsFor(rank)) offsets = *o;
     darkBrain->sprite = BrainArt::GetBrainImage(rank, true);
     colouredBrain->sprite = BrainArt::GetBrainImage(rank, false);
     silhouette->GetComponent<Mask>()->sprite = BrainArt::GetBrainMaskSprite(rank);
@@ -105,6 +106,10 @@ void BrainPicture::PlaceFillLine() {
     const float height = darkBrain->GetNode()->sizeDelta.y;
     const float fill = colouredBrain->fillAmount;
     fillLine->GetNode()->anchoredPosition = {0.0f, height * fill - height / 2.0f};
+    constexpr float kEdgeFade = 0.04f;
+    const float fromBottom = std::clamp((fill - offsets.start) / kEdgeFade, 0.0f, 1.0f);
+    const float fromTop = std::clamp((offsets.end - fill) / kEdgeFade, 0.0f, 1.0f);
+    fillLine->SetAlpha(kLine.a * fromBottom * fromTop);
 }
 
 void BrainPicture::Shine() {
@@ -287,7 +292,6 @@ void BrainSystemProgressUi::InitializeCheckpoint(Interfaces::IBrainAnimationCall
     brain.group->alpha = 1.0f;
     brain.darkBrain->SetAlpha(1.0f);
     brain.colouredBrain->SetAlpha(1.0f);
-    brain.fillLine->SetAlpha(kLine.a);
     brain.halo->SetAlpha(kHaloTint.a);
     percentageText->SetAlpha(1.0f);
     titleText->SetAlpha(1.0f);
@@ -352,8 +356,8 @@ Routine BrainSystemProgressUi::FillEnding(float fillTime) {
         handedCopy = Ref<Node>(copy.root);
         copy.particles->Emit(80);
         if (auto* dialogs = DialogController::Instance()) dialogs->OpenNewBrainMapDialog(listener, copy.root);
-        for (Graphic* g : std::initializer_list<Graphic*>{brain.darkBrain, brain.colouredBrain, brain.fillLine,
-                                                          brain.halo, percentageText, titleText})
+        for (Graphic* g : std::initializer_list<Graphic*>{brain.darkBrain, brain.colouredBrain, brain.halo,
+                                                          percentageText, titleText})
             TweenFade(g, 0.0f, kCopyFade);
         TweenFade(levelTextNode->GetComponent<FadeGroup>(), 0.0f, kCopyFade);
         co_return;
@@ -402,7 +406,6 @@ void BrainSystemProgressUi::InitializeBrainFill(Interfaces::IBrainAnimationCallb
     titleText->GetNode()->Parent()->anchoredPosition = titleHome;
     for (Graphic* g : std::initializer_list<Graphic*>{brain.darkBrain, brain.colouredBrain, percentageText, titleText})
         g->SetAlpha(1.0f);
-    brain.fillLine->SetAlpha(kLine.a);
     brain.halo->SetAlpha(kHaloTint.a);
     brain.root->localScale = {kStaticStartScale, kStaticStartScale};
     TweenScale(brain.root, kDialogBrainContainerScale, kStaticAppear).SetEase(Ease::OutBack);

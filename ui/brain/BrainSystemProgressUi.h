@@ -34,11 +34,13 @@ struct BrainPicture {
     Engine::Image* fillLine = nullptr;
     Engine::Image* shine = nullptr;
     Engine::ParticleEmitter* particles = nullptr;
+    BrainArt::FillOffsets offsets;
 
     static BrainPicture Build(Engine::Node* parent, const std::string& name);
     // Pictures of the rank; the fill keeps its amount.
     void ShowRank(int rank);
-    // The edge of the fill: height x fill - height / 2.
+    // The edge of the fill: height x fill - height / 2; it fades out at the brain's bottom and top,
+    // where there is no edge to show.
     void PlaceFillLine();
     // A band of light sweeps across both brains.
     void Shine();

@@ -63,7 +63,7 @@ NewBrainMapNodeUi* NewBrainMapNodeUi::Create(Node* parent, float bottomY) {
     // Everything is placed from the node's middle.
     Node* middle = UiKit::MakeNode(root, "Middle", {0.0f, 0.0f}, {1080.0f, kHeight});
     // The bar runs from the top of this brain up to just under the next rank's counter, behind both.
-    const float barFrom = kBrainAt.y + 200.0f;
+    const float barFrom = kBrainAt.y + 120.0f;
     const float barTo = kHeight + kCounterAt.y - 150.0f;
     node->bar = UiKit::MakeSprite(middle, "TopBar", "", {0.0f, (barFrom + barTo) / 2.0f}, {56.0f, barTo - barFrom});
     node->bar->preserveAspect = false;
@@ -78,7 +78,12 @@ NewBrainMapNodeUi* NewBrainMapNodeUi::Create(Node* parent, float bottomY) {
     node->lock = UiKit::MakeSprite(middle, "Lock", "Sprites/Daily/Lock", kBrainAt + Vec2{0.0f, -40.0f}, {120, 120});
     node->lock->color = Color::Hex(0xC9CCE8, 0.9f);
 
-    node->rankText = Label(middle, "RankText", kRankAt, {700, 110}, 76, Color::White());
+    // The rank's name on a pill, readable over the bar.
+    Node* rankHolder = UiKit::MakeNode(middle, "RankText", kRankAt, {380, 104});
+    node->rankPill = rankHolder->AddComponent<Image>();
+    node->rankPill->color = Palette::Violet;
+    node->rankPill->cornerRadius = 52.0f;
+    node->rankText = UiKit::MakeLabel(rankHolder, "Text", "", 60, Color::White());
 
     node->badge = UiKit::MakeNode(middle, "Badge", kBadgeAt, {720, 200});
     node->badgeGroup = node->badge->AddComponent<FadeGroup>();
@@ -139,6 +144,7 @@ void NewBrainMapNodeUi::Initialize(int i, bool isCurrentNode, const std::string&
     lock->SetAlpha(0.0f);
     rankText->text = Localization::StringService::Get(Enums::StringKeys::SEVIYE_X, i);
     rankText->SetAlpha(0.0f);
+    rankPill->SetAlpha(0.0f);
 
     const auto words = BrainArt::BadgeWords();
     for (size_t w = 0; w < 3; ++w) badgeWords[w]->text = words[w];
@@ -155,6 +161,7 @@ void NewBrainMapNodeUi::FadeIn() {
     TweenFade(bar, 1.0f, kFadeIn);
     TweenFade(lock, 0.9f, kFadeIn);
     TweenFade(rankText, index > PlayerRank() ? 0.5f : 1.0f, kFadeIn);
+    TweenFade(rankPill, index > PlayerRank() ? 0.5f : 1.0f, kFadeIn);
     counterGroup->GetNode()->SetActive(true);
     counterGroup->alpha = index > PlayerRank() ? 0.5f : 1.0f;
 }
@@ -189,6 +196,7 @@ Routine NewBrainMapNodeUi::Celebration(std::function<void()> action) {
     MakeSequence(shine).Append(TweenFade(shine, 0.9f, 0.15f)).AppendInterval(0.2f).Append(TweenFade(shine, 0.0f, 0.5f));
     TweenScale(shine->GetNode(), 1.3f, 0.85f).SetEase(Ease::OutQuad);
     TweenFade(rankText, 1.0f, 0.3f);
+    TweenFade(rankPill, 1.0f, 0.3f);
     highlight->GetNode()->SetActive(true);
     highlight->color = kHighlightColour;
     TweenFade(highlight, kHighlightAlpha, 0.2f);

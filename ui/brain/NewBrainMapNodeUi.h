@@ -78,6 +78,7 @@ private:
     Engine::Text* counterText = nullptr;
     Engine::Text* infoText = nullptr;
     Engine::Text* rankText = nullptr;
+    Engine::Image* rankPill = nullptr;
     Engine::Node* arrow = nullptr;
 
     friend class NewBrainMapUi;
