@@ -17,6 +17,7 @@
 #include "engine/scene/SceneManager.h"
 #include "ui/CanvasManager.h"
 #include "ui/GameBoardSetup.h"
+#include "ui/brain/NewBrainMapUi.h"
 #include "ui/SplashCanvasUI.h"
 #include "ui/ads/AdsSetup.h"
 #include "ui/ads/SponsorCardUI.h"
@@ -51,8 +52,11 @@ void CreateServices(Node* sceneRoot) {
     Node* links = Node::Create("DeepLinkHandler", sceneRoot);
     links->AddComponent<TARVO::Utils::DeepLinkHandler>();
     Core::Ads::CreateAdsManager(sceneRoot);
-    // The sponsor card sits over every screen: while it is up the back key is its own.
-    Core::Ui::HeaderCanvasManager::isBackKeyTaken = [] { return Core::Ui::SponsorCardUI::TakesBackKey(); };
+    // The sponsor card sits over every screen: while it is up the back key is its own. So is the
+    // brain map's while it celebrates.
+    Core::Ui::HeaderCanvasManager::isBackKeyTaken = [] {
+        return Core::Ui::SponsorCardUI::TakesBackKey() || Core::Ui::NewBrainMapUi::TakesBackKey();
+    };
     Core::Ui::HeaderCanvasManager::showInterstitialIfDue = [] { Core::Ads::InterstitialDecision::ShowInterstitialIfDue(); };
     Core::Logic::GameManager::isTicketSystemActive = &Core::Data::TicketSystem::IsTicketSystemAvailable;
 }

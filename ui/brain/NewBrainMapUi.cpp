@@ -32,6 +32,8 @@ namespace Core::Ui {
 
 namespace {
 
+NewBrainMapUi* openMap = nullptr;
+
 Data::BrainSystem* Brains() {
     auto* data = Data::DataManager::Instance();
     return data ? data->brainSystem.get() : nullptr;
@@ -122,7 +124,18 @@ void NewBrainMapUi::BuildNodes(int k) {
     scroll->SetVerticalNormalizedPosition(static_cast<float>(k - 1) / static_cast<float>(kRanks - 1));
 }
 
+bool NewBrainMapUi::TakesBackKey() {
+    if (!openMap) return false;
+    if (openMap->IsContinueShown()) openMap->ContinueButtonTapped();
+    return true;
+}
+
+void NewBrainMapUi::OnDestroy() {
+    if (openMap == this) openMap = nullptr;
+}
+
 void NewBrainMapUi::Start() {
+    openMap = this;
     auto* brains = Brains();
     const int r = brains ? brains->GetCurrentBrainRank() : 0;
     const int k = std::min(r + 1, kRanks);
@@ -190,7 +203,9 @@ void NewBrainMapUi::ContinueButtonTapped() {
     // A level that also unlocks a theme shows its celebration next; it goes on from there.
     const bool themeOpened = gm && gm->IsNormalPuzzle() && finish && finish->openThemeCelebrationAfterBrainUnlock &&
                              finish->openThemeCelebrationAfterBrainUnlock();
-    if (!themeOpened)
+    // A player who went back to the menu meanwhile has no finish screen to go on with.
+    const bool finishing = gm && gm->gameState == Enums::GameState::End;
+    if (!themeOpened && finishing)
         if (auto* hub = Logic::GameEventPublisher::Instance()) hub->BrainClaimed(true);
     Analytics::AnalyticsSink::Instance().Report("CurrentScreen", {{"screen", std::string("LevelFinish")}});
     if (auto* audio = Audio::AudioManager::Instance()) audio->PlaySound("ButtonClick");

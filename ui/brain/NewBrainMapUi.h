@@ -42,6 +42,10 @@ public:
     void Initialize(Interfaces::IBrainAnimationCallback* listener, Engine::Node* target);
     void Start() override;
     void ContinueButtonTapped();
+    // While a map is on screen the back key is its own: once the continue button shows it
+    // continues, before that it does nothing.
+    static bool TakesBackKey();
+    void OnDestroy() override;
 
     // The bar of node i when rank k is being reached: green below, orange at k, grey above, none
     // for the top rank.

@@ -153,6 +153,7 @@ TEST_F(BrainFinishTest, UnlockSkipsTheLastPopAndOpensTheMapWhenTheFillEnds) {
 TEST_F(BrainFinishTest, RankThreeMapColoursItsBarsAndCountsSixtyToAHundred) {
     data->IncreaseWordCount(100);
     data->SetIncreasedBrainRank(2);
+    gm->gameState = Core::Enums::GameState::End;  // as at a level's finish
     Engine::Node* copy = Engine::Node::Create("BrainCopy", Scene());
     copy->AddComponent<Engine::FadeGroup>();
     dialogs->OpenNewBrainMapDialog(FinishCanvasManager::Instance(), copy);
@@ -160,6 +161,8 @@ TEST_F(BrainFinishTest, RankThreeMapColoursItsBarsAndCountsSixtyToAHundred) {
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(Brains().GetCurrentBrainRank(), 3) << "granted as the celebration starts";
     EXPECT_TRUE(map->IsGuardUp());
+    EXPECT_TRUE(NewBrainMapUi::TakesBackKey()) << "the back key is the map's";
+    EXPECT_EQ(claimed, 0) << "and does not cut the celebration short";
     for (int i = 1; i <= 19; ++i) {
         SCOPED_TRACE(i);
         const auto* node = map->Node(i);
