@@ -229,6 +229,23 @@ TEST_F(BrainFinishTest, AStuckRecordPlaysTheUnlockAtTheNextFinishedLevel) {
     EXPECT_EQ(Brains().ShouldMakeAnimation(), BrainAnimationType::None) << "the unlock is shown once";
 }
 
+// A level that passes a checkpoint: the words fly in, the brain settles on the finish panel and the
+// finish goes on to the next-level button; the checkpoint is not shown again.
+TEST_F(BrainFinishTest, ACheckpointFinishEndsWithTheNextLevelButton) {
+    data->IncreaseWordCount(5);
+    Brains().WordsFound(static_cast<int>(gm->currentLevel->words.size()));
+    ASSERT_EQ(Brains().ShouldMakeAnimation(), BrainAnimationType::BrainCheckpoint);
+    gm->LevelFinished();
+    EXPECT_EQ(FinishCanvasManager::Instance()->BrainAnimationOfThisFinish(), BrainAnimationType::BrainCheckpoint);
+    EXPECT_EQ(view->PercentageShown(), "% 25");
+    ASSERT_TRUE(StepUntil([] { return FinishCanvasManager::Instance()->IsNextLevelButtonShown(); }));
+    EXPECT_EQ(flying, 1);
+    EXPECT_EQ(view->NumberOfWordsThatHaveFlown(), static_cast<int>(gm->currentLevel->words.size()));
+    EXPECT_EQ(view->PercentageShown(), Core::Ui::BrainArt::PercentageText(Brains().GetEndPercentage()));
+    EXPECT_EQ(DialogsWaiting(), 0);
+    EXPECT_EQ(Brains().ShouldMakeAnimation(), BrainAnimationType::None) << "shown once";
+}
+
 // On screen the reached rank stands in its own colour, under the golden highlight, and the rank
 // above it waits dark; a higher rank wears more (compare the kept frames).
 TEST_F(BrainFinishTest, TheMapDrawsTheReachedRankInColour) {
