@@ -179,14 +179,15 @@ Routine NewBrainMapUi::Celebration(int k) {
             if (Engine::Node* n = doomed.Get()) n->Destroy();
         });
     }
-    auto done = std::make_shared<bool>(false);
+    celebrationDone = false;
     for (NewBrainMapNodeUi* n : nodes) {
         if (n->Index() == k)
-            n->AnimateCelebration([done] { *done = true; });
+            n->AnimateCelebration([this] { celebrationDone = true; });
         else
             n->FadeIn();
     }
-    co_await WaitUntil([done] { return *done; });
+    // Only trivially destructible captures in an awaited expression: GCC 12 destroys them twice.
+    co_await WaitUntil([this] { return celebrationDone; });
     if (auto* audio = Audio::AudioManager::Instance()) audio->ResumeMusic();
     continueButton->SetActive(true);
     auto* group = continueButton->GetComponent<FadeGroup>();

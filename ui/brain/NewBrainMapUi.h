@@ -68,6 +68,7 @@ private:
     Engine::Ref<Engine::Node> target;
     DialogFadeInOutHandler* fader = nullptr;
     bool continued = false;
+    bool celebrationDone = false;
 };
 
 }  // namespace Core::Ui
