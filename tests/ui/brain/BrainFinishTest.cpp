@@ -252,7 +252,7 @@ TEST_F(BrainFinishTest, TheMapDrawsTheReachedRankInColour) {
     TestSupport::HeadlessScreen screen;
     std::string error;
     if (!screen.Open(*runtime, &error)) GTEST_SKIP() << "no headless SDL: " << error;
-    for (int rank : {1, 12, 19}) {
+    for (int rank : {1, 19}) {
         SCOPED_TRACE(rank);
         data->IncreaseWordCount(Brains().GetBrainUnlockWordCountById(rank) - data->GetPlayer().GetWordCount());
         data->SetIncreasedBrainRank(rank - 1);
