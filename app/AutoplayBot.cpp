@@ -40,7 +40,7 @@ void AutoplayBot::Step() {
     // power-up's instruction bubble, the button it points at tapped.
     if (auto* dialogs = Core::Ui::DialogController::Instance(); dialogs && dialogs->IsDialogOpen()) {
         if (phase != Phase::Swiping) {
-            TapFirstVisible({"CloseButton", "ClaimButton", "DoneButton", "HintButton", "ShuffleButton", "RevealButton",
+            TapFirstVisible({"CloseButton", "ClaimButton", "DoneButton", "ContinueButton", "HintButton", "ShuffleButton", "RevealButton",
                              "DictionaryButton", "RewardedVideoButton"},
                             dt);
             return;

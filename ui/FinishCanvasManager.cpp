@@ -3,6 +3,7 @@
 #include "core/abtesting/ABTestingManager.h"
 #include "core/analytics/AnalyticsSink.h"
 #include "core/audio/AudioManager.h"
+#include "core/data/BrainSystem.h"
 #include "core/data/DataManager.h"
 #include "core/data/GameClock.h"
 #include "core/localization/LanguageManager.h"
@@ -24,6 +25,7 @@
 #include "ui/GameContentUI.h"
 #include "ui/Palette.h"
 #include "ui/UiKit.h"
+#include "ui/brain/BrainSystemProgressUi.h"
 #include "ui/finish/BravoManager.h"
 #include "ui/finish/LevelFeedbackHandler.h"
 #include "ui/header/HeaderCanvasManager.h"
@@ -36,6 +38,11 @@ namespace {
 FinishCanvasManager* instance = nullptr;
 
 Core::Logic::GameManager* Game() { return Core::Logic::GameManager::Instance(); }
+
+Core::Data::BrainSystem* Brains() {
+    auto* data = Core::Data::DataManager::Instance();
+    return data ? data->brainSystem.get() : nullptr;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- greeting
@@ -166,6 +173,7 @@ FinishCanvasManager* FinishCanvasManager::Create(Node* parent) {
     view->nextButtonSparkle = sparkle;
     view->feedback = LevelFeedbackHandler::Create(root, {0, -560});
     view->bravo = BravoManager::Create(root);
+    view->brainProgress = Core::Ui::BrainSystemProgressUi::Create(root, kBrainHome);
     next.button->onClick.AddListener([view] { view->NextLevelButtonTapped(); });
     view->HideAll();
     return view;
@@ -221,6 +229,7 @@ void FinishCanvasManager::HideAll() {
     greeting->StopGreetingAnimation();
     greeting->group->alpha = 0;
     nextLevelButton->SetActive(false);
+    if (brainProgress) brainProgress->Hide();
 }
 
 void FinishCanvasManager::FadeInDarkLayer(float duration) {
@@ -277,9 +286,14 @@ void FinishCanvasManager::LevelFinished(const Core::Models::Level& level) {
                      {"levelId", static_cast<int64_t>(level.levelId)}});
     Core::Analytics::AnalyticsSink::Instance().Report("CurrentScreen", {{"screen", std::string("LevelFinish")}});
 
+    // A daily puzzle credits its words but leaves the brain animation to the next normal level.
+    brainAnimation = Core::Enums::BrainAnimationType::None;
+    if (auto* brains = Brains(); brains && !(gm && gm->IsDailyPuzzle())) brainAnimation = brains->ShouldMakeAnimation();
+
     PrepareForLevelFinish();
     FadeInDarkLayer(kDarkFadeIn);
-    if (auto* content = GameContentUI::Instance()) {
+    // The words of a brain animation fly into the brain; otherwise they make way.
+    if (auto* content = GameContentUI::Instance(); content && brainAnimation == Core::Enums::BrainAnimationType::None) {
         content->MakeWordSlotsDisappear();
         content->MakeTitleTextFadeOut();
     }
@@ -290,9 +304,52 @@ void FinishCanvasManager::LevelFinished(const Core::Models::Level& level) {
         greeting->Animate();
         return;
     }
-    // Without brain ranks every level earns the plain cheer; the theme celebration has no view yet,
-    // so those levels take the same road.
+    switch (brainAnimation) {
+        case Core::Enums::BrainAnimationType::BrainUnlock:
+            AnimateBrainFill(true);
+            return;
+        case Core::Enums::BrainAnimationType::BrainCheckpoint:
+            AnimateBrainFill(false);
+            return;
+        case Core::Enums::BrainAnimationType::None:
+            break;
+    }
+    // The theme celebration has no view yet, so those levels take the plain cheer too.
     if (auto* hub = Core::Logic::GameEventPublisher::Instance()) hub->Bravo(this);
+}
+
+void FinishCanvasManager::AnimateBrainFill(bool brainUnlocked) {
+    auto* brains = Brains();
+    if (!brains || !brainProgress) return;
+    if (auto* content = GameContentUI::Instance()) {
+        content->MakeTitleTextFadeOut();
+        content->TurnWordSlotsIntoCircles();
+        content->MakeWordSlotsFlyToBrainImage();
+    }
+    brainProgress->Show();
+    brainProgress->InitializeCheckpoint(this, brainUnlocked, brains->GetNextBrainRank(), brains->GetStartPercentage(),
+                                        brains->GetEndPercentage());
+}
+
+void FinishCanvasManager::BrainAnimationStarted(Core::Enums::BrainAnimationType type) {
+    auto* brains = Brains();
+    if (!brains) return;
+    switch (type) {
+        case Core::Enums::BrainAnimationType::BrainUnlock:
+            brains->BrainUnlockAnimationCompleted();
+            break;
+        case Core::Enums::BrainAnimationType::BrainCheckpoint:
+            brains->BrainCheckpointAnimationCompleted();
+            break;
+        case Core::Enums::BrainAnimationType::None:
+            break;
+    }
+}
+
+void FinishCanvasManager::BrainAnimationCompleted(Core::Enums::BrainAnimationType type) {
+    if (auto* audio = Core::Audio::AudioManager::Instance())
+        audio->FadeInMusic(Core::Audio::AudioManager::MusicVolume, 1.0f);
+    if (type != Core::Enums::BrainAnimationType::BrainUnlock) StartFinishPanelAnimation(false, false);
 }
 
 void FinishCanvasManager::BravoAnimationFinished() {
@@ -302,9 +359,19 @@ void FinishCanvasManager::BravoAnimationFinished() {
     StartFinishPanelAnimation(true, false);
 }
 
-void FinishCanvasManager::StartFinishPanelAnimation(bool, bool) {
-    // No brain view: the map appearance starts at once.
-    AnimateProgressMapAppearance(0.0f);
+void FinishCanvasManager::StartFinishPanelAnimation(bool showBrainProgress, bool brainUnlocked) {
+    auto* brains = Brains();
+    const bool active = brains && brains->IsBrainSystemActive();
+    if (showBrainProgress && active && brainProgress) {
+        brainProgress->InitializeBrainFill(this, brainUnlocked, brains->GetNextBrainRank(), brains->GetEndPercentage());
+        brainProgress->Show();
+        AnimateProgressMapAppearance(0.0f);
+    } else if (!active) {
+        if (brainProgress) brainProgress->Hide();
+        AnimateProgressMapAppearance(0.0f);
+    }
+    // With the brain active and no static view, the map follows the brain back to its place
+    // (BrainStartedFlying).
     coreSequence.Stop();
     coreSequence = StartRoutine(CoreSequence());
 }

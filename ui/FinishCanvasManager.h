@@ -1,8 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/enums/BrainAnimationType.h"
+#include "core/interfaces/IBrainAnimationCallback.h"
 
 #include "core/interfaces/IBravoCelebrationCallback.h"
 #include "core/models/Level.h"
@@ -18,6 +22,9 @@ class Text;
 }  // namespace Engine
 class BravoManager;
 class LevelFeedbackHandler;
+namespace Core::Ui {
+class BrainSystemProgressUi;
+}
 
 // One letter cube of the finish greeting.
 class GreetingBoxUI : public Engine::Component {
@@ -59,7 +66,9 @@ private:
 
 // What the player sees after the last word: the bravo cheer over a dark layer, the greeting and the
 // next-level button (or an automatic move on for the players who get one).
-class FinishCanvasManager : public Engine::Component, public Core::Interfaces::IBravoCelebrationCallback {
+class FinishCanvasManager : public Engine::Component,
+                            public Core::Interfaces::IBravoCelebrationCallback,
+                            public Core::Interfaces::IBrainAnimationCallback {
 public:
     static constexpr float kDarkFadeIn = 0.5f;
     static constexpr float kDarkAlpha = 215.0f / 255.0f;
@@ -87,6 +96,12 @@ public:
     FinishGreetingAnimator* greeting = nullptr;
     LevelFeedbackHandler* feedback = nullptr;
     BravoManager* bravo = nullptr;
+    Core::Ui::BrainSystemProgressUi* brainProgress = nullptr;
+    // Where the brain stands on the finish panel.
+    static constexpr Engine::Vec2 kBrainHome{0.0f, 665.0f};
+    // Opens the theme celebration after the brain map when the level also unlocks a theme; false
+    // when there is none (the map then raises BrainClaimed itself). Set by the theme celebration.
+    std::function<bool()> openThemeCelebrationAfterBrainUnlock;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -103,6 +118,13 @@ public:
 
     void BravoAnimationStarted() override {}
     void BravoAnimationFinished() override;
+
+    void BrainAnimationStarted(Core::Enums::BrainAnimationType type) override;
+    void BrainAnimationCompleted(Core::Enums::BrainAnimationType type) override;
+    // The words fly into the brain and its fill climbs (to an unlock or a checkpoint).
+    void AnimateBrainFill(bool brainUnlocked);
+    // What the brain ranks said the finished level earns.
+    Core::Enums::BrainAnimationType BrainAnimationOfThisFinish() const { return brainAnimation; }
 
     void StartNextLevelButtonShowAnimation();
     void NextLevelButtonTapped();
@@ -129,6 +151,7 @@ private:
     Engine::Routine NextLevelButtonSequence(float buttonWait, float sliderDuration, float nextLevelWait);
 
     std::optional<Core::Models::Level> finishedLevel;
+    Core::Enums::BrainAnimationType brainAnimation = Core::Enums::BrainAnimationType::None;
     Engine::RoutineHandle coreSequence;
     Engine::RoutineHandle nextLevelSequence;
     Engine::RoutineHandle mapSequence;

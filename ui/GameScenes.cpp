@@ -23,6 +23,7 @@
 #include "engine/scene/SceneManager.h"
 #include "ui/CanvasManager.h"
 #include "ui/GameBoardSetup.h"
+#include "ui/brain/NewBrainMapUi.h"
 #include "ui/SplashCanvasUI.h"
 #include "ui/ads/AdsSetup.h"
 #include "ui/ads/SponsorCardUI.h"
@@ -63,11 +64,11 @@ void CreateServices(Node* sceneRoot) {
     Node* links = Node::Create("DeepLinkHandler", sceneRoot);
     links->AddComponent<TARVO::Utils::DeepLinkHandler>();
     Core::Ads::CreateAdsManager(sceneRoot);
-    // The sponsor card sits over every screen: while it is up the back key is its own.
-    // Back goes to what is on top first: the sponsor card, the letters typed on the board (then
-    // an open dialog, in the header); only then does it act on the screen.
+    // Back goes to what is on top first: the sponsor card over every screen, the brain map while
+    // it celebrates, the letters typed on the board (then an open dialog, in the header); only then
+    // does it act on the screen.
     Core::Ui::HeaderCanvasManager::isBackKeyTaken = [] {
-        if (Core::Ui::SponsorCardUI::TakesBackKey()) return true;
+        if (Core::Ui::SponsorCardUI::TakesBackKey() || Core::Ui::NewBrainMapUi::TakesBackKey()) return true;
         auto* typing = GameSystem::UI::Board::KeyboardWordSelector::Instance();
         return typing && typing->TakeBackKey();
     };

@@ -603,6 +603,23 @@ Buffer Combo(int index) {
     return b;
 }
 
+// The brain rising into view: a deep swell that glides up under a warm chord, with glassy sparkles
+// climbing over it.
+Buffer BrainAppearance() {
+    Buffer b;
+    Voice swell = Sine(98.0f, 0.7f, 0.55f, 0.3f);
+    swell.glideTo = 196.0f;
+    swell.glideTime = 0.6f;
+    swell.partials = {{1.0f, 1.0f, 0.0f}, {2.0f, 0.3f, 0.0f}};
+    AddVoice(b, 0, swell);
+    for (float hz : {293.66f, 369.99f, 440.0f}) AddVoice(b, At(0.1), Pad(hz, 0.4f, 0.14f, 0.35f));
+    const std::array<float, 5> sparkle{880.0f, 1108.73f, 1318.51f, 1760.0f, 2217.46f};
+    for (size_t i = 0; i < sparkle.size(); ++i)
+        AddVoice(b, At(0.25 + 0.09 * static_cast<double>(i)), Glass(sparkle[i], 0.3f, 0.16f));
+    ReverbMono(b, Room(0.35f, 1.0f));
+    return b;
+}
+
 Buffer BrainBreak() {
     Buffer b;
     AddNoise(b, 0, NoiseBurst(FilterMode::HighPass, 3000.0f, Env(0.0005f, 0.02f), 0.7f, 171));
@@ -737,6 +754,8 @@ std::vector<Recipe> BuildRecipes() {
     for (int i = 1; i <= 10; ++i)
         add(Intern("Combo" + std::to_string(i)), 0.65f, 0.5f, "bell note climbing with the streak, richer as it grows",
             [i] { return Combo(i); });
+    add("BrainAppearance", 0.65f, 1.2f, "deep swell gliding up under a warm chord, glassy sparkles climbing",
+        BrainAppearance);
     add("BrainBreak", 0.6f, 0.6f, "glassy crack with a crystal ring", BrainBreak);
     add("BrainVictory", 0.7f, 1.2f, "triumphant brass chord swell with bells", BrainVictory);
     add("BrainCounter", 0.5f, 1.2f, "steady two-tone counting ticks", BrainCounter, 0.8f);

@@ -19,6 +19,7 @@
 #include "ui/dialogs/SettingsUI.h"
 #include "ui/dialogs/ToastUI.h"
 #include "ui/rewards/RewardDialogUI.h"
+#include "ui/brain/NewBrainMapUi.h"
 
 using namespace Engine;
 
@@ -71,6 +72,7 @@ void DialogController::RegisterTemplates() {
                         [](Node* parent) { return InstructionDialogUI::CreateTemplate(parent); });
     Templates::Register(TemplatePath("RewardDialog"),
                         [](Node* parent) { return RewardDialogUI::CreateTemplate(parent); });
+    NewBrainMapUi::RegisterTemplate();
     Templates::Register(TemplatePath("Toast"), [](Node* parent) { return ToastUI::CreateTemplate(parent); });
     Templates::Register(TemplatePath("LoadingSpinner"),
                         [](Node* parent) { return LoadingSpinnerUi::CreateTemplate(parent); });

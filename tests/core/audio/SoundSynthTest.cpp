@@ -25,7 +25,7 @@ std::vector<std::string> NamesTheGamePlays() {
                                    "CorrectPop", "ThemeChange", "DailyHeaderSlide", "DailyHeaderPop", "VictoryUnlock",
                                    "CelebrationStarFade", "HintSound", "Reveal", "PremiumFinishedDrums",
                                    "BonusCoinPot1", "RewardX2Counter", "WordExplosion", "Sparkle", "RewardIntro",
-                                   "BravoGreeting", "BrainBreak", "BrainVictory", "BrainCounter"};
+                                   "BravoGreeting", "BrainAppearance", "BrainBreak", "BrainVictory", "BrainCounter"};
     for (int i = 1; i <= 3; ++i) names.push_back(std::string("BrainCheckpointPop") + std::to_string(i));
     for (int i = 1; i <= 10; ++i) names.push_back(std::string("Blob") + std::to_string(i));
     for (int i = 1; i <= 10; ++i) names.push_back(std::string("Combo") + std::to_string(i));
