@@ -15,6 +15,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneManager.h"
+#include "game/themes/ThemeManager.h"
 #include "ui/CanvasManager.h"
 #include "ui/GameBoardSetup.h"
 #include "ui/SplashCanvasUI.h"
@@ -65,6 +66,7 @@ void BuildSplash(Node* root) {
 
 void BuildGame(Node* root) {
     CreateServices(root);
+    GameSystem::Themes::ThemeManager::Create(root);
     Core::Ui::CanvasManager* screens = Core::Ui::CanvasManager::Create(root);
     GameBoardSetup::Create(screens);
 }
