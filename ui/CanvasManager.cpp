@@ -27,6 +27,7 @@
 #include "ui/dialogs/UiSounds.h"
 #include "ui/header/HeaderCanvasManager.h"
 #include "ui/menu/MenuCanvasUI.h"
+#include "ui/themes/ThemesContentUI.h"
 
 using namespace Engine;
 
@@ -85,6 +86,7 @@ CanvasManager* CanvasManager::Create(Node* root) {
                         [](Node* parent) { return DailyPuzzleMapContentUi::CreateTemplate(parent); });
     Templates::Register(ScreenPath("DailyPuzzleHeaderCanvas"),
                         [](Node* parent) { return DailyPuzzleUiHandler::CreateTemplate(parent); });
+    ThemesContentUI::RegisterTemplates();
 
     // One backdrop behind every screen, so a screen change never shows an empty frame.
     Node* backdrop = UiKit::MakeStretched(root, "Backdrop");

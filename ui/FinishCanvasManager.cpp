@@ -27,6 +27,8 @@
 #include "ui/finish/BravoManager.h"
 #include "ui/finish/LevelFeedbackHandler.h"
 #include "ui/header/HeaderCanvasManager.h"
+#include "ui/themes/RewardCelebrationUi.h"
+#include "ui/themes/ThemeCelebrationLayers.h"
 
 using namespace Engine;
 using Core::Enums::StringKeys;
@@ -276,6 +278,11 @@ void FinishCanvasManager::LevelFinished(const Core::Models::Level& level) {
                      {"gameType", static_cast<int64_t>(gm ? static_cast<int>(gm->GetGameType()) : 0)},
                      {"levelId", static_cast<int64_t>(level.levelId)}});
     Core::Analytics::AnalyticsSink::Instance().Report("CurrentScreen", {{"screen", std::string("LevelFinish")}});
+    // A level that earns a theme celebrates it instead of the cheer.
+    if (gm && gm->IsNormalPuzzle() && Core::Ui::ThemeCelebrationLayers::IsThemeEarned()) {
+        OpenThemeUnlockCelebration(false);
+        return;
+    }
 
     PrepareForLevelFinish();
     FadeInDarkLayer(kDarkFadeIn);
@@ -293,6 +300,29 @@ void FinishCanvasManager::LevelFinished(const Core::Models::Level& level) {
     // Without brain ranks every level earns the plain cheer; the theme celebration has no view yet,
     // so those levels take the same road.
     if (auto* hub = Core::Logic::GameEventPublisher::Instance()) hub->Bravo(this);
+}
+
+void FinishCanvasManager::OpenThemeUnlockCelebration(bool afterBrainUnlock) {
+    celebrationAfterBrainUnlock = afterBrainUnlock;
+    Core::Ui::RewardCelebrationUi::Open(this);
+}
+
+void FinishCanvasManager::CelebrationStarted() {
+    Core::Ui::ThemeCelebrationLayers::Fade(0.0f, Core::Ui::ThemeCelebrationLayers::kFadeOut);
+}
+
+void FinishCanvasManager::CelebrationFinished() {
+    Core::Ui::ThemeCelebrationLayers::Fade(1.0f, Core::Ui::ThemeCelebrationLayers::kFadeIn);
+    auto* gm = Game();
+    if (!gm || gm->gameState != Core::Enums::GameState::End) return;
+    // The finish view goes on over its dark layer as after the cheer.
+    PrepareForLevelFinish();
+    FadeInDarkLayer(kDarkFadeIn);
+    if (celebrationAfterBrainUnlock) {
+        if (auto* hub = Core::Logic::GameEventPublisher::Instance()) hub->BrainClaimed(true);
+        return;
+    }
+    StartFinishPanelAnimation(true, false);
 }
 
 void FinishCanvasManager::BravoAnimationFinished() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/interfaces/IBravoCelebrationCallback.h"
+#include "core/interfaces/IRewardCelebrationCallback.h"
 #include "core/models/Level.h"
 #include "engine/scene/Component.h"
 #include "engine/time/Routine.h"
@@ -59,7 +60,9 @@ private:
 
 // What the player sees after the last word: the bravo cheer over a dark layer, the greeting and the
 // next-level button (or an automatic move on for the players who get one).
-class FinishCanvasManager : public Engine::Component, public Core::Interfaces::IBravoCelebrationCallback {
+class FinishCanvasManager : public Engine::Component,
+                            public Core::Interfaces::IBravoCelebrationCallback,
+                            public Core::Interfaces::IRewardCelebrationCallback {
 public:
     static constexpr float kDarkFadeIn = 0.5f;
     static constexpr float kDarkAlpha = 215.0f / 255.0f;
@@ -101,6 +104,12 @@ public:
     void StartFinishPanelAnimation(bool showBrainProgress, bool brainUnlocked);
     void AnimateProgressMapAppearance(float waitAmount);
 
+    // The theme-unlock celebration, with this view as its callback. afterBrainUnlock: opened by the
+    // brain map's continue button, so its end claims the brain rank.
+    void OpenThemeUnlockCelebration(bool afterBrainUnlock = false);
+    void CelebrationStarted() override;
+    void CelebrationFinished() override;
+
     void BravoAnimationStarted() override {}
     void BravoAnimationFinished() override;
 
@@ -134,4 +143,5 @@ private:
     Engine::RoutineHandle mapSequence;
     bool waitingForTap = false;
     bool subscribed = false;
+    bool celebrationAfterBrainUnlock = false;
 };

@@ -365,7 +365,7 @@ def part_moon_reflection(w=220, h=420):
 # (flashes on and off), "fly" (crosses while flapping).
 
 def scene_meadow(t):
-    d = [lin("sky", t["sky"])]
+    d = [lin("sky", t["sky"], user=(0, 0, 0, H))]
     b = ['<rect width="%d" height="%d" fill="url(#sky)"/>' % (W, H)]
     g1, c1 = glow("sun", 820, 520, 360, "#FFF3B0", 0.55)
     d.append(g1)
@@ -382,7 +382,7 @@ def scene_meadow(t):
 
 
 def scene_night_hills(t):
-    d = [lin("sky", t["sky"])]
+    d = [lin("sky", t["sky"], user=(0, 0, 0, H))]
     b = ['<rect width="%d" height="%d" fill="url(#sky)"/>' % (W, H), stars(t["id"], 90, 300, 1300)]
     if t.get("moon"):
         g, c = glow("mg", 840, 520, 260, "#FFF4D6", 0.35)
@@ -399,7 +399,7 @@ def scene_night_hills(t):
 
 
 def scene_sea(t):
-    d = [lin("sky", t["sky"]), lin("sea", t["sea"])]
+    d = [lin("sky", t["sky"], user=(0, 0, 0, H)), lin("sea", t["sea"], user=(0, 1240, 0, H))]
     b = ['<rect width="%d" height="%d" fill="url(#sky)"/>' % (W, H)]
     if t.get("stars"):
         b.append(stars(t["id"], 70, 300, 1100))
@@ -422,7 +422,7 @@ def scene_sea(t):
 
 
 def scene_underwater(t):
-    d = [lin("sky", t["sky"])]
+    d = [lin("sky", t["sky"], user=(0, 0, 0, H))]
     b = ['<rect width="%d" height="%d" fill="url(#sky)"/>' % (W, H)]
     for i in range(6):
         b.append('<path d="M%s 0 L%s 0 L%s 1500 L%s 1500 Z" fill="#FFFFFF" fill-opacity="0.05"/>' % (120 + i * 170, 190 + i * 170, 90 + i * 210, 10 + i * 210))
@@ -441,7 +441,7 @@ def scene_underwater(t):
 
 
 def scene_space(t):
-    d = [lin("sky", t["sky"])]
+    d = [lin("sky", t["sky"], user=(0, 0, 0, H))]
     b = ['<rect width="%d" height="%d" fill="url(#sky)"/>' % (W, H), stars(t["id"], 180, 0, H, rmax=3.5)]
     for gid, cx, cy, r, c, a in t["nebula"]:
         g, cc = glow(gid, cx, cy, r, c, a)
@@ -456,7 +456,7 @@ def scene_space(t):
 
 
 def scene_desert(t):
-    d = [lin("sky", t["sky"])]
+    d = [lin("sky", t["sky"], user=(0, 0, 0, H))]
     b = ['<rect width="%d" height="%d" fill="url(#sky)"/>' % (W, H)]
     if t.get("stars"):
         b.append(stars(t["id"], 80, 300, 1100))
@@ -472,7 +472,7 @@ def scene_desert(t):
 
 
 def scene_city(t):
-    d = [lin("sky", t["sky"])]
+    d = [lin("sky", t["sky"], user=(0, 0, 0, H))]
     b = ['<rect width="%d" height="%d" fill="url(#sky)"/>' % (W, H), stars(t["id"], 60, 300, 900)]
     rnd = random.Random(t["id"])
     x = -20
@@ -487,7 +487,7 @@ def scene_city(t):
 
 
 def scene_snow(t):
-    d = [lin("sky", t["sky"])]
+    d = [lin("sky", t["sky"], user=(0, 0, 0, H))]
     b = ['<rect width="%d" height="%d" fill="url(#sky)"/>' % (W, H), stars(t["id"], 50, 300, 1000)]
     b.append(ridge(1300, 120, t["id"], "#9FB4D8", sharp=True))
     b.append(ridge(1500, 50, t["id"] + 1, "#E4EEFA"))
@@ -512,7 +512,7 @@ def scene_snow(t):
 
 
 def scene_forest(t):
-    d = [lin("sky", t["sky"])]
+    d = [lin("sky", t["sky"], user=(0, 0, 0, H))]
     b = ['<rect width="%d" height="%d" fill="url(#sky)"/>' % (W, H)]
     if t.get("stars"):
         b.append(stars(t["id"], 60, 300, 1000))
@@ -535,7 +535,7 @@ def scene_forest(t):
 
 
 def scene_lake(t):
-    d = [lin("sky", t["sky"]), lin("sea", t["sea"])]
+    d = [lin("sky", t["sky"], user=(0, 0, 0, H)), lin("sea", t["sea"], user=(0, 1400, 0, H))]
     b = ['<rect width="%d" height="%d" fill="url(#sky)"/>' % (W, H)]
     if t.get("stars"):
         b.append(stars(t["id"], 70, 300, 1000))
@@ -554,7 +554,7 @@ def scene_lake(t):
 
 
 def scene_sky(t):
-    d = [lin("sky", t["sky"])]
+    d = [lin("sky", t["sky"], user=(0, 0, 0, H))]
     b = ['<rect width="%d" height="%d" fill="url(#sky)"/>' % (W, H)]
     g, c = glow("sg", 540, 1500, 700, "#FFF2D0", 0.45)
     d.append(g)
@@ -572,7 +572,7 @@ def scene_sky(t):
 
 
 def scene_volcano(t):
-    d = [lin("sky", t["sky"]), lin("sea", t["sea"]), lin("lava", [(0, "#FFB347"), (1, "#E2492F")])]
+    d = [lin("sky", t["sky"], user=(0, 0, 0, H)), lin("sea", t["sea"], user=(0, 1400, 0, H)), lin("lava", [(0, "#FFB347"), (1, "#E2492F")])]
     b = ['<rect width="%d" height="%d" fill="url(#sky)"/>' % (W, H), stars(t["id"], 40, 300, 900)]
     b.append('<path d="M140 1420 L440 1040 L640 1040 L940 1420 Z" fill="#4A2C2A"/>')
     b.append('<path d="M440 1040 L640 1040 L600 1110 L560 1080 L520 1160 L480 1090 Z" fill="url(#lava)"/>')
