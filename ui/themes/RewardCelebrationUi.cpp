@@ -45,7 +45,9 @@ Node* RewardCelebrationUi::Open(Interfaces::IRewardCelebrationCallback* listener
     return dialogs ? dialogs->OpenRewardCelebrationDialog(listener) : nullptr;
 }
 
-bool RewardCelebrationUi::IsShowing() { return showing != nullptr; }
+bool RewardCelebrationUi::IsShowing() {
+    return showing != nullptr;
+}
 
 Node* RewardCelebrationUi::CreateTemplate(Node* parent) {
     Node* root = UiKit::MakeStretched(parent, kTemplate);
@@ -76,8 +78,9 @@ Node* RewardCelebrationUi::CreateTemplate(Node* parent) {
     view->preview->preserveAspect = false;
 
     auto ribbon = UiKit::MakePanel(panelNode, "Ribbon", {0, 540}, {700, 140}, Palette::Coral, 70);
-    Text* title = UiKit::MakeLabel(ribbon->GetNode(), "Title", Localization::StringService::Get(Enums::StringKeys::YENI_TEMA),
-                                   66, Color::White());
+    Text* title = UiKit::MakeLabel(ribbon->GetNode(), "Title",
+                                   Localization::StringService::Get(Enums::StringKeys::YENI_TEMA), 66, Color::White());
+    title->GetNode()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     title->GetNode()->sizeDelta = {640, 120};
 
     Node* badge = UiKit::MakeNode(panelNode, "SectorBadge", {250, 430}, {170, 170});
@@ -86,10 +89,12 @@ Node* RewardCelebrationUi::CreateTemplate(Node* parent) {
     badgeImage->cornerRadius = 85;
     UiKit::MakePanel(badge, "Inner", {0, 0}, {140, 140}, Color::Hex(0xFFDD6E), 70);
     view->sectorText = UiKit::MakeLabel(badge, "SectorText", "", 70, Palette::Ink);
+    view->sectorText->GetNode()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     view->sectorText->GetNode()->sizeDelta = {150, 110};
 
     view->nameText = UiKit::MakeLabel(panelNode, "ThemeName", "", 70, Palette::Ink);
     view->nameText->GetNode()->anchoredPosition = {0, -420};
+    view->nameText->GetNode()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     view->nameText->GetNode()->sizeDelta = {800, 110};
 
     Node* starNode = UiKit::MakeNode(panelNode, "Stars", {0, 90}, {700, 900});
@@ -196,7 +201,9 @@ void RewardCelebrationUi::CelebrationPlayStarSound() {
     if (auto* audio = Audio::AudioManager::Instance()) audio->PlaySound("CelebrationStarFade");
 }
 
-void RewardCelebrationUi::CelebrationStartMiddleConfetti() { confetti->Emit(140); }
+void RewardCelebrationUi::CelebrationStartMiddleConfetti() {
+    confetti->Emit(140);
+}
 
 void RewardCelebrationUi::CelebrationFinished() {
     if (finished) return;

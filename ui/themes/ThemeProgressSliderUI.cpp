@@ -38,6 +38,7 @@ ThemeProgressSliderUI* ThemeProgressSliderUI::Create(Node* parent, Vec2 position
     Text* title = UiKit::MakeLabel(root, "Title", Localization::StringService::Get(Enums::StringKeys::YENI_TEMA), 42,
                                    Color::White());
     title->GetNode()->anchoredPosition = {barLeft + barWidth * 0.5f, size.y * 0.22f};
+    title->GetNode()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     title->GetNode()->sizeDelta = {barWidth, 56};
     title->alignment.horizontal = HorizontalAlignment::Left;
     Node* track = UiKit::MakeNode(root, "Track", {barLeft + barWidth * 0.5f, -size.y * 0.2f}, {barWidth, 50});
@@ -48,8 +49,12 @@ ThemeProgressSliderUI* ThemeProgressSliderUI::Create(Node* parent, Vec2 position
     view->fill = fillNode->AddComponent<Image>("Sprites/Dictionary/BarFill");
     view->fill->type = ImageType::Filled;
     view->fill->fillMethod = FillMethod::Horizontal;
-    view->text = UiKit::MakeLabel(track, "Value", "", 34, Palette::Ink);
-    view->text->GetNode()->Stretch();
+    // The count sits on the title's line, right-aligned, clear of the bar's two colours.
+    view->text = UiKit::MakeLabel(root, "Value", "", 40, Color::White());
+    view->text->GetNode()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    view->text->GetNode()->anchoredPosition = {barLeft + barWidth * 0.5f, size.y * 0.22f};
+    view->text->GetNode()->sizeDelta = {barWidth, 56};
+    view->text->alignment.horizontal = HorizontalAlignment::Right;
     Node* burstNode = UiKit::MakeNode(root, "RewardParticles", {-size.x * 0.5f + 12 + thumb * 0.5f, 0}, {thumb, thumb});
     view->burst = burstNode->AddComponent<ParticleEmitter>();
     view->burst->startLifetime = {0.5f, 0.9f};

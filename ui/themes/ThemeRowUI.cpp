@@ -63,9 +63,11 @@ ThemeRowUI::Item ThemeRowUI::MakeItem(Node* parent, const char* name, float x, i
     item.preview->preserveAspect = false;
     item.name = UiKit::MakeLabel(face->GetNode(), "Name", "", 46, Palette::Ink);
     item.name->GetNode()->anchoredPosition = {0, -kCardHeight * 0.5f + 62};
+    item.name->GetNode()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     item.name->GetNode()->sizeDelta = {kCardWidth - 40, 70};
 
-    Node* mark = UiKit::MakeNode(face->GetNode(), "SelectionMark", {kCardWidth * 0.5f - 52, kCardHeight * 0.5f - 52}, {96, 96});
+    Node* mark =
+        UiKit::MakeNode(face->GetNode(), "SelectionMark", {kCardWidth * 0.5f - 52, kCardHeight * 0.5f - 52}, {96, 96});
     auto* disc = mark->AddComponent<Image>();
     disc->color = Palette::Mint;
     disc->cornerRadius = 48;
@@ -83,6 +85,7 @@ ThemeRowUI::Item ThemeRowUI::MakeItem(Node* parent, const char* name, float x, i
     UiKit::MakeSprite(lockDisc, "Lock", "Sprites/Daily/Lock", {0, 0}, {92, 92});
     item.unlockText = UiKit::MakeLabel(cover, "UnlockText", "", 38, Color::White());
     item.unlockText->GetNode()->anchoredPosition = {0, -10};
+    item.unlockText->GetNode()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     item.unlockText->GetNode()->sizeDelta = {kPreviewWidth - 40, 100};
     auto price = UiKit::MakeChunkyButton(cover, "MarketButton", "", {0, -170}, {330, 118}, Palette::Sun,
                                          Color::Hex(0xD9A21E), 44);
@@ -95,7 +98,8 @@ ThemeRowUI::Item ThemeRowUI::MakeItem(Node* parent, const char* name, float x, i
     item.lockCover = cover;
 
     item.selectButton = face->GetNode()->AddComponent<Button>();
-    item.selectButton->targetGraphic = face;
+    // No state tint: a locked card keeps its colours under its cover.
+    item.selectButton->tintEnabled = false;
     item.selectButton->onClick.AddListener([this, id] { SelectedActiveTheme(id); });
     item.marketButton->onClick.AddListener([this, id] { MarketButtonTapped(id); });
     return item;
@@ -115,6 +119,10 @@ void ThemeRowUI::Fill(Item& item, const Data::Theme* theme, const std::vector<in
         return;
     }
     item.theme = *theme;
+    // Named by the theme, so scripts and tests can reach any card.
+    const std::string id = std::to_string(theme->themeId);
+    item.selectButton->GetNode()->SetName("ThemeCard" + id);
+    item.marketButton->GetNode()->SetName("MarketButton" + id);
     const auto language = Localization::LanguageManager::GetLanguage();
     item.name->text = theme->GetName(language);
     const std::string sprite = Utils::SpriteService::GetThemePreviewSprite(theme->image);

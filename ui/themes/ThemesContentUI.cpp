@@ -48,8 +48,8 @@ void ThemesContentUI::RegisterTemplates() {
 Node* ThemesContentUI::CreateTemplate(Node* parent) {
     Node* root = UiKit::MakeStretched(parent, "ThemeStoreCanvas");
     auto* view = root->AddComponent<ThemesContentUI>();
-    Text* title =
-        UiKit::MakeLabel(root, "Title", Localization::StringService::Get(Enums::StringKeys::TEMALAR), 76, Palette::Panel);
+    Text* title = UiKit::MakeLabel(root, "Title", Localization::StringService::Get(Enums::StringKeys::TEMALAR), 76,
+                                   Palette::Panel);
     Node* titleNode = title->GetNode();
     titleNode->SetAnchors({0, 1}, {1, 1});
     titleNode->pivot = {0.5f, 1.0f};
