@@ -41,8 +41,12 @@ AnimationClip EaseClip(const std::string& motion, Vec2 p) {
         c.Position("", {{0, {750, p.y}}, {40, {-750, p.y}}}, Ease::Linear);
     } else if (motion == "fly") {
         c.Position("", {{0, {-700, p.y}}, {7, {0, p.y + 60}}, {14, {700, p.y}}}, Ease::Linear);
-    } else if (motion == "flap") {
-        c.Tint("", {{0, Color::White()}, {0.18f, Color::White().WithAlpha(0)}, {0.36f, Color::White()}}, Ease::Linear);
+    } else if (motion.rfind("flap:", 0) == 0) {
+        // Two frames shown by turns: the bird's wings up, then its wings-down child.
+        const std::string down = motion.substr(5);
+        const Color on = Color::White(), off = Color::White().WithAlpha(0);
+        c.Tint("", {{0, on}, {0.17f, on}, {0.18f, off}, {0.35f, off}, {0.36f, on}})
+            .Tint(down, {{0, off}, {0.17f, off}, {0.18f, on}, {0.35f, on}, {0.36f, off}});
     } else if (motion == "spin") {
         c.Rotation("", {{0, 0}, {12, -360}}, Ease::Linear);
     } else if (motion == "spinbeam") {
@@ -110,21 +114,30 @@ void ThemeController::Build(const ThemeLook* look) {
 
 void ThemeController::AddPart(Node* parent, const ThemePart& part) {
     const std::string name = part.sprite.substr(part.sprite.rfind('/') + 1);
-    Node* node = nullptr;
     if (part.motion == "flap") {
-        // The wings-down frame rides on the bird that flies, flashing over its wings-up frame.
+        // The wings-down frame rides on the bird that flies; the bird's own second animator
+        // shows the two frames by turns.
+        Node* bird = nullptr;
         for (Animator* a : animators)
-            if (a->GetNode()->Name() == "Bird") node = Node::Create(name, a->GetNode());
+            if (a->GetNode()->Name() == "Bird") bird = a->GetNode();
+        if (!bird) return;
+        Node* wings = Node::Create(name, bird);
+        wings->Stretch();
+        wings->AddComponent<Image>(part.sprite)->color = Color::White().WithAlpha(0);
+        auto* flapper = bird->AddComponent<Animator>();
+        AnimationClip rest;
+        rest.Tint("", {{0, Color::White()}}).Tint(name, {{0, Color::White().WithAlpha(0)}}).SetLength(0.1f);
+        flapper->AddState("Idle", rest, true).AddState("Ease", EaseClip("flap:" + name, {}), true);
+        flapper->AddTransition("Idle", "Ease", kEase).AddAnyStateTransition("Idle", kStopEase);
+        animatorNames.push_back(part.field);
+        animators.push_back(flapper);
+        return;
     }
     Vec2 rest = FromArt(part.x, part.y);
-    if (!node) {
-        node = Node::Create(name, parent);
-        node->pivot = PivotOf(part.motion);
-        if (part.motion == "sway") rest.y -= part.height * 0.5f;
-        if (part.motion == "spinbeam") rest.x -= part.width * 0.5f;
-    } else {
-        rest = {0, 0};
-    }
+    Node* node = Node::Create(name, parent);
+    node->pivot = PivotOf(part.motion);
+    if (part.motion == "sway") rest.y -= part.height * 0.5f;
+    if (part.motion == "spinbeam") rest.x -= part.width * 0.5f;
     node->anchoredPosition = rest;
     node->sizeDelta = {part.width, part.height};
     node->AddComponent<Image>(part.sprite);
@@ -132,7 +145,6 @@ void ThemeController::AddPart(Node* parent, const ThemePart& part) {
     auto* animator = node->AddComponent<Animator>();
     AnimationClip idle;
     idle.Position("", {{0, rest}}).Rotation("", {{0, 0}}).Scale("", {{0, {1, 1}}}).SetLength(0.1f);
-    if (part.motion == "flap") idle = AnimationClip().Tint("", {{0, Color::White().WithAlpha(0)}}).SetLength(0.1f);
     animator->AddState("Idle", idle, true).AddState("Ease", EaseClip(part.motion, rest), true);
     animator->AddTransition("Idle", "Ease", kEase).AddAnyStateTransition("Idle", kStopEase);
     if (part.motion == "owl") {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/audio/AudioManager.h"
 #include "core/data/Constants.h"
 #include "core/data/DataManager.h"
 #include "core/logic/GameEventPublisher.h"
@@ -12,6 +11,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Resources.h"
 #include "engine/time/Tween.h"
+#include "game/board/BoardServices.h"
 #include "game/themes/ThemeController.h"
 #include "game/themes/ThemeLooks.h"
 
@@ -71,7 +71,7 @@ void ThemeManager::LoadTheme(ThemeController* controller, int themeId, bool anim
     Preferences::Instance().SetInt(Core::Data::PrefKeys::CurrentThemeId, themeId);
     if (auto* hub = Core::Logic::GameEventPublisher::Instance()) hub->LetterBoxThemeChanged();
     if (animated && playSound) {
-        if (auto* audio = Core::Audio::AudioManager::Instance()) audio->PlaySound("ThemeChange");
+        UI::Board::BoardServices::Current().playSound("ThemeChange");
     }
     currentTheme = controller;
 }

@@ -367,9 +367,10 @@ def part_moon_reflection(w=220, h=420):
 def scene_meadow(t):
     d = [lin("sky", t["sky"], user=(0, 0, 0, H))]
     b = ['<rect width="%d" height="%d" fill="url(#sky)"/>' % (W, H)]
-    g1, c1 = glow("sun", 820, 520, 360, "#FFF3B0", 0.55)
+    g1, c1 = glow("sun", 820, 520, 380, "#FFF6C8", 0.5)
     d.append(g1)
     b.append(c1)
+    b.append('<circle cx="820" cy="520" r="92" fill="#FFF1A8"/><circle cx="820" cy="520" r="70" fill="#FFF8D8"/>')
     b.append(ridge(1320, 60, 1, "#8FD18B"))
     b.append(ridge(1480, 50, 2, "#5DB65F"))
     b.append(ridge(1660, 40, 3, "#3E9A4B"))
@@ -636,7 +637,7 @@ THEMES = [
           emitters=["bubbleEmitter:bubbles"]),
     theme(4, "Buğday Tarlası", "Wheat Fields", "meadow",
           [(0, "#7A3B12"), (0.35, "#C4622D"), (0.7, "#F2A65A"), (1, "#FCE3B0")],
-          [("cropAnimator", "Crops", part_wheat(), 540, 1790, 1.0, "sway")],
+          [("cropAnimator", "Crops", part_wheat(), 540, 1560, 1.0, "sway")],
           ("#FFFBEF", "#FBE7B8", "#D9A441", "#B07F2A", "#4A2A0C"), "#FBE7B8", "#F2C14E"),
     theme(5, "Gece Yolculuğu", "Night Voyage", "sea",
           [(0, "#0A1030"), (0.5, "#1C2A5E"), (1, "#38507F")],

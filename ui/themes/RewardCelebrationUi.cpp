@@ -19,6 +19,7 @@
 #include "ui/Palette.h"
 #include "ui/UiKit.h"
 #include "ui/dialogs/DialogController.h"
+#include "ui/dialogs/UiSounds.h"
 #include "ui/header/HeaderCanvasManager.h"
 
 using namespace Engine;
@@ -153,14 +154,14 @@ void RewardCelebrationUi::OnEnable() {
 
 Routine RewardCelebrationUi::Sequence() {
     if (listener) listener->CelebrationStarted();
-    if (auto* audio = Audio::AudioManager::Instance()) audio->PlaySound("PremiumFinishedDrums");
+    UiSounds::PlaySound("PremiumFinishedDrums");
     co_await Wait(kGrantDelay);
     Grant();
     TweenColor(whiteBackground, Color::Hex(0xFFF8EC, 0.94f), kWhiteFade);
     TweenFade(panelGroup, 1.0f, kPanelFade);
     StartRoutine(PanelAnimation());
     co_await Wait(kFanfareDelay);
-    if (auto* audio = Audio::AudioManager::Instance()) audio->PlaySound("VictoryUnlock");
+    UiSounds::PlaySound("VictoryUnlock");
 }
 
 // "startAnimation": the card pops in, the rays turn and the stars twinkle; its events call back
@@ -198,7 +199,7 @@ void RewardCelebrationUi::GrantUnclaimed() {
 }
 
 void RewardCelebrationUi::CelebrationPlayStarSound() {
-    if (auto* audio = Audio::AudioManager::Instance()) audio->PlaySound("CelebrationStarFade");
+    UiSounds::PlaySound("CelebrationStarFade");
 }
 
 void RewardCelebrationUi::CelebrationStartMiddleConfetti() {

@@ -79,15 +79,16 @@ void ThemesContentUI::Start() {
 }
 
 void ThemesContentUI::Build() {
+    auto* data = Data::DataManager::Instance();
+    if (!data) return Build({}, {});
+    Build(data->GetThemeData(), data->GetAvailableThemeIds());
+}
+
+void ThemesContentUI::Build(const std::vector<Data::Theme>& themes, const std::vector<int32_t>& owned) {
     Node* content = scrollView->Content();
     for (ThemeRowUI* row : rows)
         if (row) row->GetNode()->Destroy();
     rows.clear();
-    auto* data = Data::DataManager::Instance();
-    static const std::vector<Data::Theme> none;
-    static const std::vector<int32_t> noneOwned;
-    const std::vector<Data::Theme>& themes = data ? data->GetThemeData() : none;
-    const std::vector<int32_t>& owned = data ? data->GetAvailableThemeIds() : noneOwned;
     const int chosen = GameSystem::Themes::ThemeManager::GetCurrentThemeId();
     const size_t count = (themes.size() + 1) / 2;
     content->SetAnchors({0, 1}, {1, 1});

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/data/ThemeStoreData.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -32,6 +33,7 @@ public:
     void Start() override;
     // Lays the rows out again from the catalogue and the owned themes.
     void Build();
+    void Build(const std::vector<Core::Data::Theme>& themes, const std::vector<int32_t>& owned);
     // Marks themeId as chosen on every row and reports the choice.
     void SetSelectedTheme(int themeId);
     // The choice of an owned theme from a row; false when it came too soon after the last one.
