@@ -851,10 +851,11 @@ def cell_art(c):
 
 def slot_art(t):
     c = t["cell"]
-    return svg(500, 100, '<rect x="2" y="8" width="496" height="88" rx="44" fill="%s"/>'
+    # A light face over a thin lip of the theme's cell colours: dark slot letters read on it.
+    return svg(500, 100, '<rect x="2" y="10" width="496" height="88" rx="44" fill="%s"/>'
                '<rect x="2" y="2" width="496" height="86" rx="43" fill="url(#b)"/>'
-               '<rect x="30" y="10" width="440" height="26" rx="13" fill="#FFFFFF" fill-opacity="0.35"/>' % c[3],
-               lin("b", [(0, c[0]), (1, c[2])]))
+               '<rect x="30" y="8" width="440" height="22" rx="11" fill="#FFFFFF" fill-opacity="0.45"/>' % c[3],
+               lin("b", [(0, c[0]), (1, c[1])]))
 
 
 def main():
