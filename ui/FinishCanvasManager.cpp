@@ -17,6 +17,7 @@
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Text.h"
 #include "engine/time/Tween.h"
+#include "game/board/BoardServices.h"
 #include "ui/CanvasAnimator.h"
 #include "ui/CanvasManager.h"
 #include "ui/daily/DailyPuzzleUiHandler.h"
@@ -45,12 +46,15 @@ Core::Logic::GameManager* Game() { return Core::Logic::GameManager::Instance(); 
 GreetingBoxUI* GreetingBoxUI::Create(Node* parent, const std::string& letter, float edge, Vec2 position) {
     Node* cube = UiKit::MakeNode(parent, "GreetingBox", position, {edge, edge});
     auto* box = cube->AddComponent<GreetingBoxUI>();
-    const float radius = edge * 0.2f;
-    UiKit::MakePanel(cube, "Lip", {0, -edge * 0.07f}, {edge, edge}, Color::Hex(0xD9A21E), radius);
-    Image* face = UiKit::MakePanel(cube, "Face", {0, 0}, {edge, edge}, Palette::Sun, radius);
+    // The cubes wear the chosen theme's letter cells.
+    const auto theme = GameSystem::UI::Board::BoardServices::Current().currentLetterBoxTheme();
+    Image* lip = UiKit::MakeSprite(cube, "Lip", theme.topBackgroundSprite, {0, -edge * 0.07f}, {edge, edge});
+    lip->color = theme.backgroundTopDefaultColor;
+    Image* face = UiKit::MakeSprite(cube, "Face", theme.mainBackgroundSprite, {0, 0}, {edge, edge});
+    face->color = theme.backgroundDefaultColor;
     box->letter = UiKit::MakeLabel(face->GetNode(), "Letter",
                                    Core::Localization::LanguageManager::GetCultureInfo().ToUpper(letter),
-                                   edge * 0.62f, Palette::Night);
+                                   edge * 0.62f, theme.textColor);
     return box;
 }
 
