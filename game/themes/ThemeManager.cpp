@@ -39,7 +39,10 @@ void ThemeManager::Awake() {
     GetNode()->DontDestroyOnLoad();
     GetNode()->SetSortingOverride(DrawLayer::Background, kBackgroundOrder);
     RemoveBackgrounds();
-    LoadTheme(ThemeController::Create(GetNode(), GetCurrentThemeId()), GetCurrentThemeId(), false, false);
+    // A stored choice this build has no art for (a save from a newer version) shows the default.
+    int stored = GetCurrentThemeId();
+    if (!ThemeLooks::Instance().Find(stored)) stored = 0;
+    LoadTheme(ThemeController::Create(GetNode(), stored), stored, false, false);
     if (auto* hub = Core::Logic::GameEventPublisher::Instance())
         hub->NotifyOnThemeChangedObservers.Subscribe(this, &ThemeManager::ThemeChanged);
 }
@@ -78,6 +81,8 @@ void ThemeManager::LoadTheme(ThemeController* controller, int themeId, bool anim
 
 void ThemeManager::ThemeChanged(int themeId, bool playSound) {
     if (themeId == GetCurrentThemeId() && currentTheme) return;
+    // Nothing to show for an id without art: the current background stays.
+    if (!ThemeLooks::Instance().Find(themeId)) return;
     if (ThemeController* old = currentTheme.Get()) {
         old->StopAnimation();
         // Gone once its fade is over; the pictures only it used go with it.

@@ -54,6 +54,16 @@ TEST_F(ThemeManagerTest, LoadsTheStoredThemeAtOnceAndHandsItsCellsToTheBoard) {
     EXPECT_EQ(audio->PlayCount("ThemeChange"), 0);
 }
 
+TEST_F(ThemeManagerTest, AStoredOrChosenThemeWithoutArtFallsBackToWhatIsThere) {
+    ThemeManager* manager = MakeManager(77);
+    EXPECT_EQ(manager->CurrentControllerThemeId(), 0);
+    EXPECT_EQ(ThemeManager::GetCurrentThemeId(), 0);
+    hub->ThemeChanged(-3, true);
+    Step();
+    EXPECT_EQ(manager->CurrentControllerThemeId(), 0);
+    EXPECT_EQ(Backgrounds(manager), 1);
+}
+
 TEST_F(ThemeManagerTest, ChoosingTheChosenThemeChangesNothing) {
     ThemeManager* manager = MakeManager(0);
     const int before = lookChanges;
