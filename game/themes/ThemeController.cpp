@@ -230,7 +230,7 @@ void ThemeController::AddEmitter(const std::string& field, const std::string& ki
         e->endColor = Color::Hex(0x7CF3FF, 0);
         e->maxParticles = 10;
     } else if (kind == "bubbles") {
-        place(540, 1850, 1080, 80);
+        place(540, 1500, 1080, 800);
         e->rateOverTime = 4.0f;
         e->startLifetime = {6, 9};
         e->startSpeed = {90, 150};
@@ -284,17 +284,20 @@ void ThemeController::AddEmitter(const std::string& field, const std::string& ki
         e->endColor = white.WithAlpha(0.2f);
         e->maxParticles = 160;
     } else if (kind == "balloons") {
-        place(540, 1980, 1080, 60);
+        // Born all over the lower sky, so the first ones are up and about at once.
+        place(540, 1450, 1080, 900);
         e->rateOverTime = 0.9f;
         e->startLifetime = {16, 20};
         e->startSpeed = {80, 120};
         e->angle = 90;
         e->angleSpread = 16;
-        e->startSize = {56, 84};
-        e->endSize = {56, 84};
-        e->startColor = Color::Hex(0xFF5E78);
-        e->startColor2 = Color::Hex(0xFFD166);
-        e->endColor = Color::Hex(0x7B5CF0, 0.9f);
+        e->startSize = {90, 130};
+        e->endSize = {90, 130};
+        e->startRotation = {-8, 8};
+        e->sprite = "Sprites/ThemeBackgrounds/Common/Balloon";
+        e->startColor = Color::Hex(0xFF4D6D);
+        e->startColor2 = Color::Hex(0xFFC43D);
+        e->endColor = Color::Hex(0xFF7AA2);
         e->maxParticles = 24;
     }
     emitterNames.push_back(field);

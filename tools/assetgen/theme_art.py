@@ -897,6 +897,14 @@ def main():
         catalogue.append({"themeId": n, "nameTr": t["tr"], "nameEn": t["en"], "image": "theme%d" % n,
                           "unlockButtonGold": 0 if n == 0 else 300 + 50 * (n // 2), "levelRequirement": level,
                           "unlockTextTr": UnlockTextTr(level) if n else "", "unlockTextEn": ("Unlocks at level %d" % level) if n else ""})
+    # Shared particle pictures (white, so each particle's colour tints them).
+    common = os.path.join(out, "Sprites", "ThemeBackgrounds", "Common")
+    write(os.path.join(common, "Balloon.svg"), svg(100, 140,
+          '<path d="M50 96 Q46 118 54 138" stroke="#FFFFFF" stroke-width="3" fill="none" stroke-opacity="0.8"/>'
+          '<ellipse cx="50" cy="48" rx="38" ry="46" fill="#FFFFFF"/>'
+          '<path d="M44 92 L56 92 L50 100 Z" fill="#FFFFFF"/>'
+          '<ellipse cx="36" cy="32" rx="9" ry="15" fill="#FFFFFF" fill-opacity="0.6" transform="rotate(-20 36 32)"/>'
+          '<ellipse cx="58" cy="60" rx="26" ry="30" fill="#000000" fill-opacity="0.10"/>'))
     for k, n in SLOT_BACKGROUNDS.items():
         write(os.path.join(out, "Sprites", "WordSlotBackgrounds", "%d.svg" % k), slot_art(THEMES[n]))
     data = os.path.join(out, "Data", "ThemeStoreData")
