@@ -111,6 +111,7 @@ std::string GameStateJson(Engine::Runtime* runtime) {
     j["player"] = stored.is_object() && stored.contains("player") ? stored["player"] : Json();
     j["playerSource"] = stored.is_object() && stored.contains("playerSource") ? stored["playerSource"] : Json();
     j["preferences"] = stored.is_object() && stored.contains("preferences") ? stored["preferences"] : Json();
+    j["themes"] = stored.is_object() && stored.contains("themes") ? stored["themes"] : Json();
 
     j["statistics"] = Core::Stats::PlayerStatistics::Read().ToJson();
 

@@ -27,6 +27,8 @@
 #include "ui/dialogs/UiSounds.h"
 #include "ui/header/HeaderCanvasManager.h"
 #include "ui/menu/MenuCanvasUI.h"
+#include "ui/themes/ThemeBackdropSwitch.h"
+#include "ui/themes/ThemesContentUI.h"
 
 using namespace Engine;
 
@@ -85,11 +87,12 @@ CanvasManager* CanvasManager::Create(Node* root) {
                         [](Node* parent) { return DailyPuzzleMapContentUi::CreateTemplate(parent); });
     Templates::Register(ScreenPath("DailyPuzzleHeaderCanvas"),
                         [](Node* parent) { return DailyPuzzleUiHandler::CreateTemplate(parent); });
+    ThemesContentUI::RegisterTemplates();
 
     // One backdrop behind every screen, so a screen change never shows an empty frame.
     Node* backdrop = UiKit::MakeStretched(root, "Backdrop");
     backdrop->SetSortingOverride(DrawLayer::Background, 0);
-    backdrop->AddComponent<Image>("Sprites/Backgrounds/Splash");
+    ThemeBackdropSwitch::Attach(backdrop->AddComponent<Image>("Sprites/Backgrounds/Splash"));
     Node* base = UiKit::MakeStretched(root, "Canvases");
 
     // Menu.

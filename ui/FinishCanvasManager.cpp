@@ -18,6 +18,7 @@
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Text.h"
 #include "engine/time/Tween.h"
+#include "game/board/BoardServices.h"
 #include "ui/CanvasAnimator.h"
 #include "ui/CanvasManager.h"
 #include "ui/daily/DailyPuzzleUiHandler.h"
@@ -29,6 +30,8 @@
 #include "ui/finish/BravoManager.h"
 #include "ui/finish/LevelFeedbackHandler.h"
 #include "ui/header/HeaderCanvasManager.h"
+#include "ui/themes/RewardCelebrationUi.h"
+#include "ui/themes/ThemeCelebrationLayers.h"
 
 using namespace Engine;
 using Core::Enums::StringKeys;
@@ -50,12 +53,15 @@ Core::Data::BrainSystem* Brains() {
 GreetingBoxUI* GreetingBoxUI::Create(Node* parent, const std::string& letter, float edge, Vec2 position) {
     Node* cube = UiKit::MakeNode(parent, "GreetingBox", position, {edge, edge});
     auto* box = cube->AddComponent<GreetingBoxUI>();
-    const float radius = edge * 0.2f;
-    UiKit::MakePanel(cube, "Lip", {0, -edge * 0.07f}, {edge, edge}, Color::Hex(0xD9A21E), radius);
-    Image* face = UiKit::MakePanel(cube, "Face", {0, 0}, {edge, edge}, Palette::Sun, radius);
+    // The cubes wear the chosen theme's letter cells.
+    const auto theme = GameSystem::UI::Board::BoardServices::Current().currentLetterBoxTheme();
+    Image* lip = UiKit::MakeSprite(cube, "Lip", theme.topBackgroundSprite, {0, -edge * 0.07f}, {edge, edge});
+    lip->color = theme.backgroundTopDefaultColor;
+    Image* face = UiKit::MakeSprite(cube, "Face", theme.mainBackgroundSprite, {0, 0}, {edge, edge});
+    face->color = theme.backgroundDefaultColor;
     box->letter = UiKit::MakeLabel(face->GetNode(), "Letter",
                                    Core::Localization::LanguageManager::GetCultureInfo().ToUpper(letter),
-                                   edge * 0.62f, Palette::Night);
+                                   edge * 0.62f, theme.textColor);
     return box;
 }
 
@@ -285,10 +291,22 @@ void FinishCanvasManager::LevelFinished(const Core::Models::Level& level) {
                      {"gameType", static_cast<int64_t>(gm ? static_cast<int>(gm->GetGameType()) : 0)},
                      {"levelId", static_cast<int64_t>(level.levelId)}});
     Core::Analytics::AnalyticsSink::Instance().Report("CurrentScreen", {{"screen", std::string("LevelFinish")}});
-
     // A daily puzzle credits its words but leaves the brain animation to the next normal level.
     brainAnimation = Core::Enums::BrainAnimationType::None;
     if (auto* brains = Brains(); brains && !(gm && gm->IsDailyPuzzle())) brainAnimation = brains->ShouldMakeAnimation();
+
+    // A level that earns a theme celebrates it instead of the cheer; with a new brain rank too,
+    // the brain goes first and its map's continue opens the celebration.
+    if (gm && gm->IsNormalPuzzle() && Core::Ui::ThemeCelebrationLayers::IsThemeEarned()) {
+        if (brainAnimation != Core::Enums::BrainAnimationType::BrainUnlock) {
+            OpenThemeUnlockCelebration(false);
+            return;
+        }
+        PrepareForLevelFinish();
+        FadeInDarkLayer(kDarkFadeIn);
+        AnimateBrainFill(true);
+        return;
+    }
 
     PrepareForLevelFinish();
     FadeInDarkLayer(kDarkFadeIn);
@@ -314,7 +332,6 @@ void FinishCanvasManager::LevelFinished(const Core::Models::Level& level) {
         case Core::Enums::BrainAnimationType::None:
             break;
     }
-    // The theme celebration has no view yet, so those levels take the plain cheer too.
     if (auto* hub = Core::Logic::GameEventPublisher::Instance()) hub->Bravo(this);
 }
 
@@ -350,6 +367,35 @@ void FinishCanvasManager::BrainAnimationCompleted(Core::Enums::BrainAnimationTyp
     if (auto* audio = Core::Audio::AudioManager::Instance())
         audio->FadeInMusic(Core::Audio::AudioManager::MusicVolume, 1.0f);
     if (type != Core::Enums::BrainAnimationType::BrainUnlock) StartFinishPanelAnimation(false, false);
+}
+
+bool FinishCanvasManager::OpenThemeCelebrationAfterBrainUnlock() {
+    if (!Core::Ui::ThemeCelebrationLayers::IsThemeEarned()) return false;
+    OpenThemeUnlockCelebration(true);
+    return true;
+}
+
+void FinishCanvasManager::OpenThemeUnlockCelebration(bool afterBrainUnlock) {
+    celebrationAfterBrainUnlock = afterBrainUnlock;
+    Core::Ui::RewardCelebrationUi::Open(this);
+}
+
+void FinishCanvasManager::CelebrationStarted() {
+    Core::Ui::ThemeCelebrationLayers::Fade(0.0f, Core::Ui::ThemeCelebrationLayers::kFadeOut);
+}
+
+void FinishCanvasManager::CelebrationFinished() {
+    Core::Ui::ThemeCelebrationLayers::Fade(1.0f, Core::Ui::ThemeCelebrationLayers::kFadeIn);
+    auto* gm = Game();
+    if (!gm || gm->gameState != Core::Enums::GameState::End) return;
+    // The finish view goes on over its dark layer as after the cheer.
+    PrepareForLevelFinish();
+    FadeInDarkLayer(kDarkFadeIn);
+    if (celebrationAfterBrainUnlock) {
+        if (auto* hub = Core::Logic::GameEventPublisher::Instance()) hub->BrainClaimed(true);
+        return;
+    }
+    StartFinishPanelAnimation(true, false);
 }
 
 void FinishCanvasManager::BravoAnimationFinished() {

@@ -9,6 +9,7 @@
 #include "core/interfaces/IBrainAnimationCallback.h"
 
 #include "core/interfaces/IBravoCelebrationCallback.h"
+#include "core/interfaces/IRewardCelebrationCallback.h"
 #include "core/models/Level.h"
 #include "engine/scene/Component.h"
 #include "engine/time/Routine.h"
@@ -68,7 +69,8 @@ private:
 // next-level button (or an automatic move on for the players who get one).
 class FinishCanvasManager : public Engine::Component,
                             public Core::Interfaces::IBravoCelebrationCallback,
-                            public Core::Interfaces::IBrainAnimationCallback {
+                            public Core::Interfaces::IBrainAnimationCallback,
+                            public Core::Interfaces::IRewardCelebrationCallback {
 public:
     static constexpr float kDarkFadeIn = 0.5f;
     static constexpr float kDarkAlpha = 215.0f / 255.0f;
@@ -100,8 +102,8 @@ public:
     // Where the brain stands on the finish panel.
     static constexpr Engine::Vec2 kBrainHome{0.0f, 665.0f};
     // Opens the theme celebration after the brain map when the level also unlocks a theme; false
-    // when there is none (the map then raises BrainClaimed itself). Set by the theme celebration.
-    std::function<bool()> openThemeCelebrationAfterBrainUnlock;
+    // when there is none (the map then raises BrainClaimed itself).
+    bool OpenThemeCelebrationAfterBrainUnlock();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -115,6 +117,12 @@ public:
     void RewardClaimed();
     void StartFinishPanelAnimation(bool showBrainProgress, bool brainUnlocked);
     void AnimateProgressMapAppearance(float waitAmount);
+
+    // The theme-unlock celebration, with this view as its callback. afterBrainUnlock: opened by the
+    // brain map's continue button, so its end claims the brain rank.
+    void OpenThemeUnlockCelebration(bool afterBrainUnlock = false);
+    void CelebrationStarted() override;
+    void CelebrationFinished() override;
 
     void BravoAnimationStarted() override {}
     void BravoAnimationFinished() override;
@@ -157,4 +165,5 @@ private:
     Engine::RoutineHandle mapSequence;
     bool waitingForTap = false;
     bool subscribed = false;
+    bool celebrationAfterBrainUnlock = false;
 };

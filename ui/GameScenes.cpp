@@ -21,6 +21,7 @@
 #include "engine/services/Audio.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneManager.h"
+#include "game/themes/ThemeManager.h"
 #include "ui/CanvasManager.h"
 #include "ui/GameBoardSetup.h"
 #include "ui/brain/NewBrainMapUi.h"
@@ -84,6 +85,7 @@ void BuildSplash(Node* root) {
 
 void BuildGame(Node* root) {
     CreateServices(root);
+    GameSystem::Themes::ThemeManager::Create(root);
     Core::Ui::CanvasManager* screens = Core::Ui::CanvasManager::Create(root);
     Core::Ui::ReadabilitySettings::Install(root);
     Core::Ui::KeyboardFocus::Create(root);

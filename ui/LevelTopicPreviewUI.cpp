@@ -22,6 +22,8 @@ Node* LevelTopicPreviewUI::CreateCanvas(Node* parent) {
     Node* canvas = UiKit::MakeStretched(parent, "LevelTopicPreviewCanvas");
     canvas->AddComponent<FadeGroup>();
     canvas->AddComponent<Core::Ui::CanvasAnimator>()->shouldDestroy = true;
+    // A soft shade behind the words keeps them readable on the brightest theme sky.
+    UiKit::MakePanel(canvas, "Shade", {0, 130}, {1020, 560}, Color::Hex(0x1B1040, 0.42f), 80);
     Node* textNode = UiKit::MakeNode(canvas, "TopicText", {0, 80}, {980, 400});
     auto* group = textNode->AddComponent<FadeGroup>();
     auto* text = textNode->AddComponent<Text>();

@@ -96,6 +96,14 @@ std::string Render(Engine::OrderedJson player, std::string_view source, const st
     state["playerSource"] = std::string(source);
     if (!error.empty()) state["playerError"] = error;
     state["preferences"] = PreferencesJson();
+    // The theme in use and the ones owned, side by side.
+    Engine::OrderedJson themes = Engine::OrderedJson::object();
+    themes["currentThemeId"] = Engine::Preferences::Instance().GetInt(PrefKeys::CurrentThemeId, 0);
+    const Engine::OrderedJson& stored = state["player"];
+    themes["availableThemeIds"] = stored.is_object() && stored.contains("availableThemeIds")
+                                      ? stored["availableThemeIds"]
+                                      : Engine::OrderedJson::array({0});
+    state["themes"] = std::move(themes);
     return state.dump(2, ' ', false, Engine::OrderedJson::error_handler_t::replace);
 }
 

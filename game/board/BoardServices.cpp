@@ -1,5 +1,8 @@
 #include "game/board/BoardServices.h"
 
+#include "core/utils/SpriteService.h"
+#include "game/themes/ThemeManager.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -116,12 +119,17 @@ BoardServices BoardServices::Defaults() {
     s.doesDictionaryContainTheWord = [](const std::string&) { return false; };
     s.addToExtraWords = [](const std::string&) {};
 
-    s.currentLetterBoxTheme = [] { return LetterBox::LetterBoxTheme::Default(); };
-    s.getRevealPowerUpColor = [] { return LetterBox::LetterBoxTheme::Default().revealPowerUpColor; };
+    // The chosen theme's cells, once the theme manager is up.
+    s.currentLetterBoxTheme = [] {
+        auto* themes = GameSystem::Themes::ThemeManager::Instance();
+        return themes ? themes->CurrentLetterBoxTheme() : LetterBox::LetterBoxTheme::Default();
+    };
+    s.getRevealPowerUpColor = [] {
+        auto* themes = GameSystem::Themes::ThemeManager::Instance();
+        return themes ? themes->GetRevealPowerUpColor() : LetterBox::LetterBoxTheme::Default().revealPowerUpColor;
+    };
     s.getFallingWordsTouchSprite = [](bool top, bool right, bool bottom, bool left) {
-        std::string name = "Sprites/LetterBox/Touch/Touch_";
-        for (bool flag : {top, right, bottom, left}) name += flag ? '1' : '0';
-        return name;
+        return Core::Utils::SpriteService::GetFallingWordsTouchSprite(top, right, bottom, left);
     };
 
     using Core::Audio::AudioManager;

@@ -3,6 +3,8 @@
 #include "core/data/Constants.h"
 #include "engine/storage/Preferences.h"
 #include "game/board/BoardServices.h"
+#include "core/utils/SpriteService.h"
+#include "game/themes/ThemeManager.h"
 
 namespace GameSystem::Slot::UI {
 
@@ -25,7 +27,12 @@ SlotServices SlotServices::Defaults() {
         return Engine::Preferences::Instance().GetInt(Core::Data::PrefKeys::IsBrainSystemAvailable, 0) == 1;
     };
     s.currentLetterBoxTheme = [] { return BoardServices::Current().currentLetterBoxTheme(); };
-    s.getSlotBackgroundSprite = [] { return std::string(); };
+    // The bar of the background on show; without a theme manager the bar is drawn as a shape.
+    s.getSlotBackgroundSprite = [] {
+        auto* themes = GameSystem::Themes::ThemeManager::Instance();
+        return themes ? Core::Utils::SpriteService::GetSlotBackgroundSprite(themes->CurrentControllerThemeId())
+                      : std::string();
+    };
     return s;
 }
 

@@ -2,6 +2,8 @@
 // the header's buttons on each screen.
 #include <gtest/gtest.h>
 
+#include "engine/storage/Templates.h"
+
 #include "core/localization/StringService.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/FadeGroup.h"
@@ -125,6 +127,8 @@ TEST_F(ScreenChangeTest, ScreensNotBuiltYetLeaveThePlayerOnTheMenu) {
     BuildScreens(5);
     SettleScreens();
     events.clear();
+    // A build without the store's template.
+    Engine::Templates::Unregister(std::string(Core::Ui::CanvasManager::kScreenFolder) + "ThemeStoreCanvas");
     screens->OpenThemeStoreCanvas();
     StepSeconds(0.7f);
     EXPECT_TRUE(events.empty());

@@ -202,8 +202,7 @@ void NewBrainMapUi::ContinueButtonTapped() {
     auto* gm = Logic::GameManager::Instance();
     auto* finish = FinishCanvasManager::Instance();
     // A level that also unlocks a theme shows its celebration next; it goes on from there.
-    const bool themeOpened = gm && gm->IsNormalPuzzle() && finish && finish->openThemeCelebrationAfterBrainUnlock &&
-                             finish->openThemeCelebrationAfterBrainUnlock();
+    const bool themeOpened = gm && gm->IsNormalPuzzle() && finish && finish->OpenThemeCelebrationAfterBrainUnlock();
     // A player who went back to the menu meanwhile has no finish screen to go on with.
     const bool finishing = gm && gm->gameState == Enums::GameState::End;
     if (!themeOpened && finishing)

@@ -318,8 +318,8 @@ TEST_F(RewardDialogTest, ClaimingGrantsEveryKindOnceRaisesRewardClaimedAndCloses
         Open({{RewardType::Coin, 30}, {RewardType::Hint, 2}, {RewardType::Theme, 7}, {RewardType::Ticket, 3}},
              RewardSource::LevelProgressionReward);
     ASSERT_NE(dialog, nullptr);
-    // Without a catalogue entry the theme box still names what it is.
-    EXPECT_EQ(dialog->View(Box::Theme).amount->text, "Yeni Tema");
+    // The theme box names the theme from the catalogue.
+    EXPECT_EQ(dialog->View(Box::Theme).amount->text, "Kum Tepeleri");
     EXPECT_EQ(audio->PlayCount("RewardDialog"), 1);
 
     const int coins = data->GetCoins(), hints = data->GetHintCount(), tickets = data->GetTickets();
