@@ -28,7 +28,8 @@ void AutoplayBot::Step() {
     // power-up's instruction bubble, the button it points at tapped.
     if (auto* dialogs = Core::Ui::DialogController::Instance(); dialogs && dialogs->IsDialogOpen()) {
         if (phase != Phase::Swiping) {
-            TapFirstVisible({"CloseButton", "ClaimButton", "DoneButton", "HintButton", "ShuffleButton", "RevealButton",
+            TapFirstVisible({"CloseButton", "ClaimButton", "GetRewardButton", "ContinueButton", "CompleteDialogueButton",
+                             "SkipChestButton", "DoneButton", "HintButton", "ShuffleButton", "RevealButton",
                              "DictionaryButton", "RewardedVideoButton"},
                             dt);
             return;

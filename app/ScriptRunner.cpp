@@ -10,6 +10,7 @@
 #include "core/data/DataManager.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Graphic.h"
+#include "engine/scene/InputField.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Toggle.h"
 #include "engine/scene/Runtime.h"
@@ -88,6 +89,11 @@ ScriptParseResult ParseScript(const std::string& text) {
             std::string key;
             ok = (in >> key) && key == "back";
             step.kind = ScriptStep::Kind::KeyBack;
+        } else if (verb == "solve") {
+            step.kind = ScriptStep::Kind::Solve;
+        } else if (verb == "type") {
+            step.kind = ScriptStep::Kind::Type;
+            ok = static_cast<bool>(in >> step.text >> step.value);
         } else if (verb == "probe") {
             step.kind = ScriptStep::Kind::Probe;
             ok = ReadFloat(in, step.point.x) && ReadFloat(in, step.point.y);
@@ -185,6 +191,32 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
         case ScriptStep::Kind::KeyBack:
             input.QueueKey(Engine::Key::Back);
             return true;
+        case ScriptStep::Kind::Solve: {
+            if (!solver) solver.emplace(runtime, 1);
+            solver->Step();
+            if (!solver->Finished()) return false;
+            const bool solved = solver->Succeeded();
+            solver.reset();
+            if (!solved) {
+                std::fprintf(stderr, "script: line %d: the level could not be solved\n", step.line);
+                finished = true;
+                exitStatus = 2;
+                return false;
+            }
+            return true;
+        }
+        case ScriptStep::Kind::Type: {
+            Engine::Node* node = runtime.Root()->FindDeep(step.text);
+            auto* field = node ? node->GetComponent<Engine::InputField>() : nullptr;
+            if (!field) {
+                std::fprintf(stderr, "script: line %d: no text field \"%s\"\n", step.line, step.text.c_str());
+                finished = true;
+                exitStatus = 2;
+                return false;
+            }
+            field->SetText(step.value);
+            return true;
+        }
         case ScriptStep::Kind::Dump: {
             std::string state = GameStateJson(&runtime);
             std::string error;

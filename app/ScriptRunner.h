@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayBot.h"
 #include "engine/core/Math.h"
 
 namespace Engine {
@@ -15,7 +16,7 @@ namespace App {
 
 // One line of a replay script.
 struct ScriptStep {
-    enum class Kind { Wait, Frames, Press, Move, Release, Drag, Tap, KeyBack, Dump, Screenshot, Probe };
+    enum class Kind { Wait, Frames, Press, Move, Release, Drag, Tap, KeyBack, Dump, Screenshot, Probe, Solve, Type };
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0.0f;
@@ -23,6 +24,7 @@ struct ScriptStep {
     Engine::Vec2 point;
     int fromRow = 0, fromColumn = 0, toRow = 0, toColumn = 0;
     std::string text;  // node name or file
+    std::string value;  // the text a type step enters
 };
 
 struct ScriptParseResult {
@@ -55,6 +57,8 @@ private:
     Engine::Vec2 dragFrom, dragTo;
     int dragFrames = 0;
     std::optional<std::string> pendingScreenshot;
+    // Plays the level on screen for a solve step, the way --autoplay does.
+    std::optional<AutoplayBot> solver;
     bool screenshotTaken = false;
     bool finished = false;
     int exitStatus = 0;

@@ -18,6 +18,7 @@ class Text;
 }  // namespace Engine
 class BravoManager;
 class LevelFeedbackHandler;
+class NewProgressMapUi;
 
 // One letter cube of the finish greeting.
 class GreetingBoxUI : public Engine::Component {
@@ -87,6 +88,7 @@ public:
     FinishGreetingAnimator* greeting = nullptr;
     LevelFeedbackHandler* feedback = nullptr;
     BravoManager* bravo = nullptr;
+    NewProgressMapUi* progressMap = nullptr;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -105,6 +107,8 @@ public:
     void BravoAnimationFinished() override;
 
     void StartNextLevelButtonShowAnimation();
+    // The progress map's gold node was solved: opens the level-progress reward when one is due.
+    bool CheckForRewards();
     void NextLevelButtonTapped();
     void ShowNextLevelButtonAnimated(float nextButtonWaitDuration, float sliderDuration, float nextLevelWaitDuration);
 

@@ -18,7 +18,9 @@
 #include "ui/dialogs/ReviewDialogUi.h"
 #include "ui/dialogs/SettingsUI.h"
 #include "ui/dialogs/ToastUI.h"
+#include "ui/rewards/ChestDialog.h"
 #include "ui/rewards/RewardDialogUI.h"
+#include "ui/rewards/RewardDialogUiSegmentB.h"
 
 using namespace Engine;
 
@@ -71,6 +73,9 @@ void DialogController::RegisterTemplates() {
                         [](Node* parent) { return InstructionDialogUI::CreateTemplate(parent); });
     Templates::Register(TemplatePath("RewardDialog"),
                         [](Node* parent) { return RewardDialogUI::CreateTemplate(parent); });
+    Templates::Register(TemplatePath("RewardDialogSegmentB"),
+                        [](Node* parent) { return RewardDialogUiSegmentB::CreateTemplate(parent); });
+    Templates::Register(TemplatePath("ChestDialog"), [](Node* parent) { return ChestDialog::CreateTemplate(parent); });
     Templates::Register(TemplatePath("Toast"), [](Node* parent) { return ToastUI::CreateTemplate(parent); });
     Templates::Register(TemplatePath("LoadingSpinner"),
                         [](Node* parent) { return LoadingSpinnerUi::CreateTemplate(parent); });
