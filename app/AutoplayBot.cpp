@@ -55,10 +55,12 @@ void AutoplayBot::Step() {
         return;
     }
     if (gm->gameState == GameState::End) {
-        if (!levelOver) LevelEnded();
+        // Started on a finish screen (a script's second solve): move on to the next level first.
+        if (!levelOver && sawPlay) LevelEnded();
         if (!finished) TapFirstVisible({"NextLevelButton"}, dt);
         return;
     }
+    if (gm->gameState == GameState::Playing) sawPlay = true;
     if (gm->gameState == GameState::Playing && levelOver) levelOver = false;
     if (gm->currentLevel && gm->currentLevel->levelId != lastLevelId && gm->gameState == GameState::Playing) {
         lastLevelId = gm->currentLevel->levelId;

@@ -162,8 +162,8 @@ void NewProgressMapUi::ShowSectionsWithinRangeAccordingToCurrentLevel(int curren
     // node plays that part.
     const int c = CurrentLevelId();
     shownLevelId = c == -1 ? LevelCount() - 1 : std::max(0, c - 1);
-    for (auto* s : progressMapSectionsList) s->DestroyAllNodes(progressMapNodesList);
     ParkMarker();
+    for (auto* s : progressMapSectionsList) s->DestroyAllNodes(progressMapNodesList);
     previousSection = currentSection = nextSection = -1;
     OrganizeSectionVisibilities(ProgressMapLayout::SectionIndexForLevel(ranges, level), InitType::LevelEnd);
 }

@@ -96,13 +96,13 @@ Node* ChestDialog::CreateTemplate(Node* parent) {
     AddChestAnimation(view->chestAnimator);
 
     Ref<ChestDialog> ref(view);
-    auto watch = OfferDialogKit::MakeVideoButton(f.panel, "ClaimChestButton", "", {0, -340});
+    auto watch = OfferDialogKit::MakeVideoButton(f.panel, "ClaimChestButton", "", {0, -375});
     view->claimChestButton = watch.button;
     watch.button->onClick.AddListener([ref] {
         if (ref) ref->ClaimChestButtonTapped();
     });
     auto get = UiKit::MakeChunkyButton(f.panel, "CompleteDialogueButton",
-                                       Localization::StringService::Get(Enums::StringKeys::ODULUNU_AL), {0, -340},
+                                       Localization::StringService::Get(Enums::StringKeys::ODULUNU_AL), {0, -375},
                                        {520, 150}, Palette::Mint, Color::Hex(0x23A867), 56);
     get.label->bestFit = true;
     view->completeDialogueButton = get.button;

@@ -15,7 +15,7 @@ using namespace Engine;
 namespace Core::Ui::OfferDialogKit {
 
 namespace {
-constexpr Vec2 kCardSize{920, 1120};
+constexpr Vec2 kCardSize{920, 1060};
 constexpr float kLightTurnSeconds = 12.0f;
 }  // namespace
 
@@ -29,7 +29,7 @@ Frame MakeFrame(Node* parent, const std::string& name) {
     f.panel = d.panel;
     f.fader = d.fader;
     // A deep stage makes the gold glow.
-    Image* stage = UiKit::MakePanel(d.panel, "Stage", {0, 90}, {840, 700}, Color::Hex(0x3A2A8C), 44);
+    Image* stage = UiKit::MakePanel(d.panel, "Stage", {0, 50}, {840, 640}, Color::Hex(0x3A2A8C), 44);
     f.stage = stage->GetNode();
     return f;
 }
