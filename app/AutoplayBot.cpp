@@ -30,7 +30,7 @@ void AutoplayBot::Step() {
         if (phase != Phase::Swiping) {
             TapFirstVisible({"CloseButton", "ClaimButton", "GetRewardButton", "ContinueButton", "CompleteDialogueButton",
                              "SkipChestButton", "DoneButton", "HintButton", "ShuffleButton", "RevealButton",
-                             "DictionaryButton", "RewardedVideoButton"},
+                             "DictionaryButton", "RewardedVideoButton", "DarkLayer"},
                             dt);
             return;
         }

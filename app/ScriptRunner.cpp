@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <cstdio>
@@ -91,6 +93,9 @@ ScriptParseResult ParseScript(const std::string& text) {
             step.kind = ScriptStep::Kind::KeyBack;
         } else if (verb == "solve") {
             step.kind = ScriptStep::Kind::Solve;
+        } else if (verb == "setlevel") {
+            step.kind = ScriptStep::Kind::SetLevel;
+            ok = ReadInt(in, step.frames) && step.frames >= 1;
         } else if (verb == "type") {
             step.kind = ScriptStep::Kind::Type;
             ok = static_cast<bool>(in >> step.text >> step.value);
@@ -203,6 +208,15 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
                 exitStatus = 2;
                 return false;
             }
+            return true;
+        }
+        case ScriptStep::Kind::SetLevel: {
+            // The hidden level setter works in developer builds only; this passes levels through
+            // the data manager the way finishing them does, so any build can reach level N.
+            auto* data = Core::Data::DataManager::Instance();
+            if (!data) return false;
+            const int target = std::min(step.frames, data->LevelsCount()) - 1;
+            while (data->GetCurrentLevelId() < target) data->LevelPassed();
             return true;
         }
         case ScriptStep::Kind::Type: {

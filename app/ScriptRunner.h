@@ -16,7 +16,7 @@ namespace App {
 
 // One line of a replay script.
 struct ScriptStep {
-    enum class Kind { Wait, Frames, Press, Move, Release, Drag, Tap, KeyBack, Dump, Screenshot, Probe, Solve, Type };
+    enum class Kind { Wait, Frames, Press, Move, Release, Drag, Tap, KeyBack, Dump, Screenshot, Probe, Solve, Type, SetLevel };
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0.0f;

@@ -231,9 +231,10 @@ def chest(open_lid):
             '<rect x="58" y="96" width="18" height="110" fill="#F2B33D"/><rect x="164" y="96" width="18" height="110" fill="#F2B33D"/>']
     if open_lid:
         body.insert(1, '<path d="M40,100 L120,10 L200,100 Z" fill="#FFE680" fill-opacity="0.55"/>')
+        body.insert(2, '<path d="M30,100 L44,40 Q120,22 196,40 L210,100 Z" fill="#6B3514"/>'
+                       '<path d="M40,96 L52,48 Q120,32 188,48 L200,96 Z" fill="#8A4B1F"/>')
         body.append('<ellipse cx="120" cy="100" rx="92" ry="18" fill="#5A2C0F"/>')
         body.append(coin(92, 92, 20) + coin(128, 86, 22) + coin(156, 96, 16))
-        body.append('<path d="M30,84 Q120,20 210,84 L210,62 Q120,0 30,62 Z" fill="#B8652A" transform="translate(0,-40) rotate(-14 120 60)"/>')
     else:
         body.append('<path d="M22,106 Q22,40 120,40 Q218,40 218,106 Z" fill="#8A4B1F"/>')
         body.append('<path d="M30,104 Q30,48 120,48 Q210,48 210,104 Z" fill="#CF7A35"/>')

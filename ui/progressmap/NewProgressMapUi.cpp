@@ -86,12 +86,12 @@ NewProgressMapUi* NewProgressMapUi::Create(Node* parent, Vec2 position, Vec2 vie
     marker->GetNode()->SetActive(false);
     map->currentLevelIndicatorTransform = marker->GetNode();
 
-    // After the last level: a ribbon over the map.
-    Image* banner = UiKit::MakePanel(root, "GameOverBanner", {0, 150}, {760, 150}, Palette::Sun, 75);
+    // After the last level: a ribbon on the ground under the road (the sky holds the greeting).
+    Image* banner = UiKit::MakePanel(root, "GameOverBanner", {0, -318}, {620, 96}, Palette::Sun, 48);
     banner->raycastTarget = false;
     map->gameOverBanner = banner->GetNode();
-    map->gameOverText = UiKit::MakeLabel(banner->GetNode(), "GameOverText", "", 64, Palette::Night);
-    map->gameOverText->GetNode()->sizeDelta = {700, 130};
+    map->gameOverText = UiKit::MakeLabel(banner->GetNode(), "GameOverText", "", 52, Palette::Night);
+    map->gameOverText->GetNode()->sizeDelta = {580, 84};
     map->gameOverText->bestFit = true;
     map->gameOverText->minFontSize = 30;
     banner->GetNode()->SetActive(false);

@@ -48,13 +48,13 @@ void AddChestAnimation(Animator* animator) {
         .Rotation("Lid", {{0.0f, 0.0f}, {0.6f, -160.0f}})
         .Alpha("Lid", {{0.3f, 1.0f}, {0.6f, 0.0f}})
         .Active("Reward", {{0.0f, true}})
-        .Position("Reward", {{0.0f, {0, 20}}, {0.5f, {0, 250}}}, Ease::OutBack)
+        .Position("Reward", {{0.0f, {0, 20}}, {0.5f, {0, 280}}}, Ease::OutBack)
         .Scale("Reward", {{0.0f, {0.2f, 0.2f}}, {0.5f, {1.0f, 1.0f}}}, Ease::OutBack);
     AnimationClip shown;
     shown.Active("Closed", {{0.0f, false}})
         .Active("Open", {{0.0f, true}})
         .Active("Reward", {{0.0f, true}})
-        .Position("Reward", {{0.0f, {0, 250}}})
+        .Position("Reward", {{0.0f, {0, 280}}})
         .Scale("Reward", {{0.0f, {1.0f, 1.0f}}, {0.8f, {1.06f, 1.06f}}, {1.6f, {1.0f, 1.0f}}}, Ease::InOutSine);
     animator->AddState("Idle", idle, true)
         .AddState("Open", open)
@@ -73,16 +73,17 @@ int ChestDialog::CollectedChestCount() {
 }
 
 Node* ChestDialog::CreateTemplate(Node* parent) {
-    OfferDialogKit::Frame f = OfferDialogKit::MakeFrame(parent, "ChestDialog");
+    OfferDialogKit::Frame f = OfferDialogKit::MakeFrame(
+        parent, "ChestDialog", Localization::StringService::Get(Enums::StringKeys::REWARDED_BUTON_ODUL));
     auto* view = f.root->AddComponent<ChestDialog>();
     view->fader = f.fader;
     view->lightEffect = OfferDialogKit::MakeLight(f.stage, {0, 80}, 780);
 
-    Node* chest = UiKit::MakeNode(f.stage, "Chest", {0, -60}, {420, 385});
+    Node* chest = UiKit::MakeNode(f.stage, "Chest", {0, -100}, {380, 348});
     view->chestAnimator = chest->AddComponent<Animator>();
-    Image* closed = UiKit::MakeSprite(chest, "Closed", "Sprites/ProgressMap/ChestClosed", {0, 0}, {420, 385});
-    Image* open = UiKit::MakeSprite(chest, "Open", "Sprites/ProgressMap/ChestOpen", {0, 0}, {420, 385});
-    Image* lid = UiKit::MakeSprite(chest, "Lid", "Sprites/ProgressMap/ChestLid", {0, 60}, {420, 210});
+    Image* closed = UiKit::MakeSprite(chest, "Closed", "Sprites/ProgressMap/ChestClosed", {0, 0}, {380, 348});
+    Image* open = UiKit::MakeSprite(chest, "Open", "Sprites/ProgressMap/ChestOpen", {0, 0}, {380, 348});
+    Image* lid = UiKit::MakeSprite(chest, "Lid", "Sprites/ProgressMap/ChestLid", {0, 60}, {380, 190});
     open->GetNode()->SetActive(false);
     lid->GetNode()->SetActive(false);
     view->closedChest = closed->GetNode();

@@ -19,9 +19,8 @@ constexpr Vec2 kCardSize{920, 1060};
 constexpr float kLightTurnSeconds = 12.0f;
 }  // namespace
 
-Frame MakeFrame(Node* parent, const std::string& name) {
-    DialogKit::Frame d = DialogKit::MakeDialog(
-        parent, name, kCardSize, RewardDialogUI::TitleFor(Enums::RewardSource::LevelProgressionReward), false);
+Frame MakeFrame(Node* parent, const std::string& name, const std::string& title) {
+    DialogKit::Frame d = DialogKit::MakeDialog(parent, name, kCardSize, title, false);
     d.title->bestFit = true;
     d.title->minFontSize = 40;
     Frame f;

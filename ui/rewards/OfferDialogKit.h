@@ -26,7 +26,7 @@ struct Frame {
     DialogFadeInOutHandler* fader = nullptr;
 };
 
-Frame MakeFrame(Engine::Node* parent, const std::string& name);
+Frame MakeFrame(Engine::Node* parent, const std::string& name, const std::string& title);
 Engine::Node* MakeLight(Engine::Node* parent, Engine::Vec2 position, float size);
 Engine::ParticleEmitter* MakeStarBurst(Engine::Node* parent);
 Engine::Text* MakeAmount(Engine::Node* parent, Engine::Vec2 position);

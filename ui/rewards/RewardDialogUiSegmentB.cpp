@@ -32,7 +32,8 @@ void RewardSegmentBGoldAnimationHelper::CoinAnimationCallback() {
 }
 
 Node* RewardDialogUiSegmentB::CreateTemplate(Node* parent) {
-    OfferDialogKit::Frame f = OfferDialogKit::MakeFrame(parent, "RewardDialogSegmentB");
+    OfferDialogKit::Frame f = OfferDialogKit::MakeFrame(
+        parent, "RewardDialogSegmentB", RewardDialogUI::TitleFor(Enums::RewardSource::LevelProgressionReward));
     auto* view = f.root->AddComponent<RewardDialogUiSegmentB>();
     view->fader = f.fader;
     view->lightEffect = OfferDialogKit::MakeLight(f.stage, {0, 40}, 760);
