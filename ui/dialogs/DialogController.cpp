@@ -21,6 +21,7 @@
 #include "ui/rewards/ChestDialog.h"
 #include "ui/rewards/RewardDialogUI.h"
 #include "ui/rewards/RewardDialogUiSegmentB.h"
+#include "ui/rewards/RewardDialogUiSegmentC.h"
 
 using namespace Engine;
 
@@ -75,6 +76,8 @@ void DialogController::RegisterTemplates() {
                         [](Node* parent) { return RewardDialogUI::CreateTemplate(parent); });
     Templates::Register(TemplatePath("RewardDialogSegmentB"),
                         [](Node* parent) { return RewardDialogUiSegmentB::CreateTemplate(parent); });
+    Templates::Register(TemplatePath("RewardDialogSegmentC"),
+                        [](Node* parent) { return RewardDialogUiSegmentC::CreateTemplate(parent); });
     Templates::Register(TemplatePath("ChestDialog"), [](Node* parent) { return ChestDialog::CreateTemplate(parent); });
     Templates::Register(TemplatePath("Toast"), [](Node* parent) { return ToastUI::CreateTemplate(parent); });
     Templates::Register(TemplatePath("LoadingSpinner"),
