@@ -40,8 +40,9 @@ void AutoplayBot::Step() {
     // power-up's instruction bubble, the button it points at tapped.
     if (auto* dialogs = Core::Ui::DialogController::Instance(); dialogs && dialogs->IsDialogOpen()) {
         if (phase != Phase::Swiping) {
-            TapFirstVisible({"CloseButton", "ClaimButton", "DoneButton", "ContinueButton", "HintButton", "ShuffleButton", "RevealButton",
-                             "DictionaryButton", "RewardedVideoButton"},
+            TapFirstVisible({"CloseButton", "ClaimButton", "GetRewardButton", "ContinueButton", "CompleteDialogueButton",
+                             "SkipChestButton", "DoneButton", "HintButton", "ShuffleButton", "RevealButton",
+                             "DictionaryButton", "RewardedVideoButton", "DarkLayer"},
                             dt);
             return;
         }
@@ -73,10 +74,12 @@ void AutoplayBot::Step() {
         return;
     }
     if (gm->gameState == GameState::End) {
-        if (!levelOver) LevelEnded();
+        // Started on a finish screen (a script's second solve): move on to the next level first.
+        if (!levelOver && sawPlay) LevelEnded();
         if (!finished) TapFirstVisible({"NextLevelButton"}, dt);
         return;
     }
+    if (gm->gameState == GameState::Playing) sawPlay = true;
     if (gm->gameState == GameState::Playing && levelOver) levelOver = false;
     if (gm->currentLevel && gm->currentLevel->levelId != lastLevelId && gm->gameState == GameState::Playing) {
         lastLevelId = gm->currentLevel->levelId;

@@ -61,6 +61,7 @@ private:
     int lastCellCount = -1;
     int lastLevelId = -1;
     bool levelOver = false;
+    bool sawPlay = false;
     bool finished = false;
     std::string failure;
 };

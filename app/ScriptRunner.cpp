@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -145,6 +146,14 @@ ScriptParseResult ParseScript(const std::string& text) {
             const size_t end = rest.find_last_not_of(" \t\r");
             ok = begin != std::string::npos;
             if (ok) step.text = rest.substr(begin, end - begin + 1);
+        } else if (verb == "solve") {
+            step.kind = ScriptStep::Kind::Solve;
+        } else if (verb == "setlevel") {
+            step.kind = ScriptStep::Kind::SetLevel;
+            ok = ReadInt(in, step.frames) && step.frames >= 1;
+        } else if (verb == "fill") {
+            step.kind = ScriptStep::Kind::Fill;
+            ok = static_cast<bool>(in >> step.text >> step.value);
         } else if (verb == "probe") {
             step.kind = ScriptStep::Kind::Probe;
             ok = ReadFloat(in, step.point.x) && ReadFloat(in, step.point.y);
@@ -266,6 +275,41 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
             Engine::InputField::QueueTextInput(step.text);
             input.QueueText(step.text);
             return true;
+        case ScriptStep::Kind::Solve: {
+            if (!solver) solver.emplace(runtime, 1);
+            solver->Step();
+            if (!solver->Finished()) return false;
+            const bool solved = solver->Succeeded();
+            solver.reset();
+            if (!solved) {
+                std::fprintf(stderr, "script: line %d: the level could not be solved\n", step.line);
+                finished = true;
+                exitStatus = 2;
+                return false;
+            }
+            return true;
+        }
+        case ScriptStep::Kind::SetLevel: {
+            // The hidden level setter works in developer builds only; this passes levels through
+            // the data manager the way finishing them does, so any build can reach level N.
+            auto* data = Core::Data::DataManager::Instance();
+            if (!data) return false;
+            const int target = std::min(step.frames, data->LevelsCount()) - 1;
+            while (data->GetCurrentLevelId() < target) data->LevelPassed();
+            return true;
+        }
+        case ScriptStep::Kind::Fill: {
+            Engine::Node* node = runtime.Root()->FindDeep(step.text);
+            auto* field = node ? node->GetComponent<Engine::InputField>() : nullptr;
+            if (!field) {
+                std::fprintf(stderr, "script: line %d: no text field \"%s\"\n", step.line, step.text.c_str());
+                finished = true;
+                exitStatus = 2;
+                return false;
+            }
+            field->SetText(step.value);
+            return true;
+        }
         case ScriptStep::Kind::Dump: {
             std::string state = GameStateJson(&runtime);
             std::string error;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayBot.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 
@@ -16,14 +17,15 @@ namespace App {
 
 // One line of a replay script.
 struct ScriptStep {
-    enum class Kind { Wait, Frames, Press, Move, Release, Drag, Click, Tap, Key, Type, Dump, Screenshot, Probe };
+    enum class Kind { Wait, Frames, Press, Move, Release, Drag, Click, Tap, Key, Type, Fill, Dump, Screenshot, Probe, Solve, SetLevel };
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0.0f;
     int frames = 0;
     Engine::Vec2 point;
     int fromRow = 0, fromColumn = 0, toRow = 0, toColumn = 0;
-    std::string text;  // node name, file or typed text
+    std::string text;   // node name, file or typed text
+    std::string value;  // the text a fill step puts into a field
     Engine::KeyPress key;
 };
 
@@ -60,6 +62,8 @@ private:
     Engine::Vec2 dragFrom, dragTo;
     int dragFrames = 0;
     std::optional<std::string> pendingScreenshot;
+    // Plays the level on screen for a solve step, the way --autoplay does.
+    std::optional<AutoplayBot> solver;
     bool screenshotTaken = false;
     bool finished = false;
     int exitStatus = 0;

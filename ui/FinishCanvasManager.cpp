@@ -33,6 +33,11 @@
 #include "ui/themes/RewardCelebrationUi.h"
 #include "ui/themes/ThemeCelebrationLayers.h"
 
+#include "ui/progressmap/FinishProgressMap.h"
+#include "ui/progressmap/NewProgressMapUi.h"
+#include "ui/rewards/LevelProgressReward.h"
+#include "core/abtesting/RemoteConfigHandler.h"
+
 using namespace Engine;
 using Core::Enums::StringKeys;
 using Core::Localization::StringService;
@@ -151,6 +156,8 @@ FinishCanvasManager* FinishCanvasManager::Create(Node* parent) {
     dark->color = Color::Hex(0x000000, 0.0f);
     dark->raycastTarget = true;
 
+    auto* map = FinishProgressMap::Build(root);
+
     Node* greetingNode = UiKit::MakeNode(root, "Greeting", {0, 430}, {1080, 200});
     auto* greeting = greetingNode->AddComponent<FinishGreetingAnimator>();
     greeting->group = greetingNode->AddComponent<FadeGroup>();
@@ -180,6 +187,9 @@ FinishCanvasManager* FinishCanvasManager::Create(Node* parent) {
     view->feedback = LevelFeedbackHandler::Create(root, {0, -560});
     view->bravo = BravoManager::Create(root);
     view->brainProgress = Core::Ui::BrainSystemProgressUi::Create(root, kBrainHome);
+
+    view->progressMap = map;
+    FinishProgressMap::AttachTo(map, view);
     next.button->onClick.AddListener([view] { view->NextLevelButtonTapped(); });
     view->HideAll();
     return view;
@@ -236,6 +246,8 @@ void FinishCanvasManager::HideAll() {
     greeting->group->alpha = 0;
     nextLevelButton->SetActive(false);
     if (brainProgress) brainProgress->Hide();
+
+    if (progressMap) progressMap->GetNode()->SetActive(false);
 }
 
 void FinishCanvasManager::FadeInDarkLayer(float duration) {
@@ -442,12 +454,33 @@ Routine FinishCanvasManager::ProgressMapAppearance(float waitAmount) {
     co_await Wait(waitAmount);
     InitializeNextLevelButton();
     greeting->StartGreetingAnimation();
-    if (CurrentLevelIndex() == -1) {
+    const int current = CurrentLevelIndex();
+    progressMap->ShowSectionsWithinRangeAccordingToCurrentLevel(current);
+    if (current == -1) {
         ShowNextLevelButtonAnimated(1.0f, 0.5f, 0.7f);
     } else {
-        // The map's level node would end its move here; with no map the button follows directly.
-        StartNextLevelButtonShowAnimation();
+        progressMap->SetSliderCurrentPosition();
     }
+    // The map comes up from below while it fades in; its solved node then leads on.
+    Node* mapNode = progressMap->GetNode();
+    const Vec2 rest{0, FinishProgressMap::kCentreY};
+    mapNode->SetActive(true);
+    progressMap->SetTouchBlocked(true);
+    progressMap->ShowChests();
+    mapNode->anchoredPosition = current == -1 ? rest : rest - Vec2{0, 700};
+    if (current != -1) TweenAnchorPos(mapNode, rest, FinishProgressMap::kAppearSeconds).SetEase(Ease::OutQuart);
+    progressMap->Group()->alpha = 0;
+    TweenFade(progressMap->Group(), 1.0f, FinishProgressMap::kAppearSeconds);
+    co_await Wait(FinishProgressMap::kAppearSeconds);
+    progressMap->AnimateLevelTransition(current - 1);
+    if (current == -1) progressMap->SetTouchBlocked(false);
+}
+
+bool FinishCanvasManager::CheckForRewards() {
+    auto* data = Core::Data::DataManager::Instance();
+    if (!data) return false;
+    return LevelProgressReward::Open(data->GetCoinRewardIfEarned(), data->GetThemeRewardIfEarned(),
+                                     Core::Data::RemoteConfigHandler::GetRewardDialogUiType());
 }
 
 void FinishCanvasManager::InitializeNextLevelButton() {

@@ -26,6 +26,7 @@ class LevelFeedbackHandler;
 namespace Core::Ui {
 class BrainSystemProgressUi;
 }
+class NewProgressMapUi;
 
 // One letter cube of the finish greeting.
 class GreetingBoxUI : public Engine::Component {
@@ -104,6 +105,7 @@ public:
     // Opens the theme celebration after the brain map when the level also unlocks a theme; false
     // when there is none (the map then raises BrainClaimed itself).
     bool OpenThemeCelebrationAfterBrainUnlock();
+    NewProgressMapUi* progressMap = nullptr;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -135,6 +137,8 @@ public:
     Core::Enums::BrainAnimationType BrainAnimationOfThisFinish() const { return brainAnimation; }
 
     void StartNextLevelButtonShowAnimation();
+    // The progress map's gold node was solved: opens the level-progress reward when one is due.
+    bool CheckForRewards();
     void NextLevelButtonTapped();
     void ShowNextLevelButtonAnimated(float nextButtonWaitDuration, float sliderDuration, float nextLevelWaitDuration);
 

@@ -153,7 +153,7 @@ TEST_F(DialogQueueTest, ArgumentsReachTheDialogAndMissingDialogsAreNotQueued) {
     EXPECT_EQ(probe->rewards, rewards);
     EXPECT_EQ(probe->rewardSource, Core::Enums::RewardSource::DailyPuzzleReward);
 
-    EXPECT_EQ(dialogs->OpenChestDialog(), nullptr);
+    EXPECT_EQ(dialogs->OpenDialog("NoSuchDialog"), nullptr);
     EXPECT_EQ(dialogs->dialogQueue.size(), 1u);
 }
 

@@ -18,8 +18,11 @@
 #include "ui/dialogs/ReviewDialogUi.h"
 #include "ui/dialogs/SettingsUI.h"
 #include "ui/dialogs/ToastUI.h"
+#include "ui/rewards/ChestDialog.h"
 #include "ui/rewards/RewardDialogUI.h"
 #include "ui/brain/NewBrainMapUi.h"
+#include "ui/rewards/RewardDialogUiSegmentB.h"
+#include "ui/rewards/RewardDialogUiSegmentC.h"
 
 using namespace Engine;
 
@@ -73,6 +76,11 @@ void DialogController::RegisterTemplates() {
     Templates::Register(TemplatePath("RewardDialog"),
                         [](Node* parent) { return RewardDialogUI::CreateTemplate(parent); });
     NewBrainMapUi::RegisterTemplate();
+    Templates::Register(TemplatePath("RewardDialogSegmentB"),
+                        [](Node* parent) { return RewardDialogUiSegmentB::CreateTemplate(parent); });
+    Templates::Register(TemplatePath("RewardDialogSegmentC"),
+                        [](Node* parent) { return RewardDialogUiSegmentC::CreateTemplate(parent); });
+    Templates::Register(TemplatePath("ChestDialog"), [](Node* parent) { return ChestDialog::CreateTemplate(parent); });
     Templates::Register(TemplatePath("Toast"), [](Node* parent) { return ToastUI::CreateTemplate(parent); });
     Templates::Register(TemplatePath("LoadingSpinner"),
                         [](Node* parent) { return LoadingSpinnerUi::CreateTemplate(parent); });

@@ -12,6 +12,7 @@
 #include "engine/time/Routine.h"
 #include "engine/time/Tween.h"
 #include "ui/dialogs/DialogArguments.h"
+#include "ui/rewards/RewardGrant.h"
 
 namespace Engine {
 class Button;
@@ -42,9 +43,9 @@ public:
     static constexpr const char* kOpenSound = "RewardDialog";
     static constexpr const char* kCoinPopSound = "FinishNextButton";
 
-    // The kinds of box, in the order they stand in the dialog.
-    enum class Box { Coin, Hint, Shuffle, Reveal, Theme, Ticket };
-    static constexpr int kBoxKinds = 6;
+    // One box per kind of reward, in the order they stand in the dialog.
+    using Box = Enums::RewardType;
+    static constexpr int kBoxKinds = RewardAmounts::kKinds;
 
     struct BoxView {
         Engine::Node* node = nullptr;     // anchored in the card; scaled when it pops
@@ -53,8 +54,14 @@ public:
         Engine::Text* amount = nullptr;
     };
 
-    // The "RewardDialog" template.
+    // The "RewardDialog" template (RewardDialogTemplate.cpp).
     static Engine::Node* CreateTemplate(Engine::Node* parent);
+    // Box side and amount size by how many boxes share the row.
+    struct RowLook {
+        float side;
+        float fontSize;
+    };
+    static RowLook LookFor(int count);
 
     // ---- what the dialog decides from its arguments ----
     // Horizontal anchors of count boxes side by side.
@@ -90,13 +97,9 @@ public:
     Data::RewardList rewards;
     Enums::RewardSource rewardSource = Enums::RewardSource::AdCoinReward;
     int rewardedMultiplier = kDefaultMultiplier;
-    int coins = -1;
-    int hints = -1;
-    int shuffles = -1;
-    int reveals = -1;
-    int themeId = -1;
-    int tickets = -1;
+    RewardAmounts amounts;
     bool isRewarded = false;
+    int Amount(Enums::RewardType type) const { return amounts.Get(type); }
 
     void SetArguments(const Data::RewardList& list, Enums::RewardSource source) override { Initialize(list, source); }
     void Initialize(const Data::RewardList& list, Enums::RewardSource source);
@@ -120,9 +123,11 @@ public:
     // The boxes on show, left to right.
     std::vector<Box> ShownBoxes() const { return shownBoxes; }
     const BoxView& View(Box box) const { return boxes[static_cast<size_t>(box)]; }
+    BoxView& View(Box box) { return boxes[static_cast<size_t>(box)]; }
 
-    // Takes the amounts from the list; an unknown reward type is an invalid_argument.
-    void ReadRewards();
+    // Takes the amounts from the list; an unknown reward type ends the reading and is logged
+    // (returns false), the pairs before it stay.
+    bool ReadRewards();
 
 private:
     void LayOutBoxes();
@@ -132,7 +137,6 @@ private:
     void PopCoinBox();
     void HandleVideoFinished();
     void HandleVideoClosed();
-    void Grant();
     void SubscribeToVideos();
     void UnsubscribeFromVideos();
     bool IsFirstTimeTutorial() const;

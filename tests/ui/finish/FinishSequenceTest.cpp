@@ -10,6 +10,7 @@
 #include "ui/FinishCanvasManager.h"
 #include "ui/finish/BravoManager.h"
 #include "ui/finish/LevelFeedbackHandler.h"
+#include "ui/progressmap/FinishProgressMap.h"
 
 namespace {
 
@@ -60,8 +61,8 @@ TEST_P(FinishOrderTest, BravoThenButtonThenExactlyOneNextLevel) {
             StepSeconds(BravoManager::kAnimationLength + BravoManager::kDarkFadeOut + 0.1f);
         }
         EXPECT_FALSE(bravo->IsPlaying());
-        EXPECT_FALSE(finish->IsNextLevelButtonShown()) << "the button waits 1 s after the cheer";
-        StepSeconds(1.05f);
+        EXPECT_FALSE(finish->IsNextLevelButtonShown()) << "the button waits for the map and 1 s more";
+        StepSeconds(FinishProgressMap::kAppearSeconds + 1.05f);
         ASSERT_TRUE(finish->IsNextLevelButtonShown());
         EXPECT_EQ(finish->nextLevelText->text,
                   Core::Localization::StringService::Get(Core::Enums::StringKeys::BULMACA) + " 7");
@@ -117,7 +118,7 @@ TEST_F(FinishSequenceTest, AutomaticNextLevelSegmentSkipsTheButton) {
     StartAndFinishLevel();
     Step();
     bravo->SkipButtonTapped();
-    StepSeconds(BravoManager::kDarkFadeOut + 0.6f);
+    StepSeconds(BravoManager::kDarkFadeOut + FinishProgressMap::kAppearSeconds + 0.6f);
     EXPECT_EQ(levelLoads, 0);
     StepSeconds(0.3f);
     EXPECT_EQ(levelLoads, 1);

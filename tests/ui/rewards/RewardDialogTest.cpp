@@ -151,9 +151,9 @@ TEST_F(RewardDialogTest, DictionaryRewardInSegmentCGoesFrom25To100AfterTheVideo)
     // The notices are acted on in the next frame, not inside the ads service's call.
     dialog->RewardedVideoFinished(RewardSource::DictionaryMasterReward);
     dialog->RewardedVideoClosed(RewardSource::DictionaryMasterReward);
-    EXPECT_EQ(dialog->coins, 25);
+    EXPECT_EQ(dialog->Amount(RewardType::Coin), 25);
     Step();
-    EXPECT_EQ(dialog->coins, 100);
+    EXPECT_EQ(dialog->Amount(RewardType::Coin), 100);
     EXPECT_TRUE(dialog->isRewarded);
     EXPECT_FALSE(Engine::Preferences::Instance().GetString("interstitialLastShownTimeSpan").empty());
 
@@ -171,7 +171,7 @@ TEST_F(RewardDialogTest, DictionaryRewardInSegmentCGoesFrom25To100AfterTheVideo)
     // A second paid-out video doubles nothing more.
     dialog->RewardedVideoFinished(RewardSource::DictionaryMasterReward);
     StepSeconds(0.1f);
-    EXPECT_EQ(dialog->coins, 100);
+    EXPECT_EQ(dialog->Amount(RewardType::Coin), 100);
 
     const int before = data->GetCoins();
     dialog->ClaimButtonTapped();
@@ -207,7 +207,7 @@ TEST_F(RewardDialogTest, TheOfferNeedsCoinsAVideoAndASourceOtherThanTheFreeCoins
         dialog->RewardedVideoClosed(RewardSource::AdCoinReward);
         StepSeconds(0.1f);
         if (c.rewards.front().first == RewardType::Coin) {
-            EXPECT_EQ(dialog->coins, c.rewards.front().second);
+            EXPECT_EQ(dialog->Amount(RewardType::Coin), c.rewards.front().second);
         }
         EXPECT_EQ(dialog->IsOfferShown(), c.offered);
         dialog->ClaimButtonTapped();
@@ -261,7 +261,7 @@ TEST_F(RewardDialogTest, AVideoClosedWithoutPayingEndsTheOfferUnlessAnotherIsRea
         Step();
         EXPECT_EQ(dialog->IsOfferShown(), anotherReady);
         EXPECT_EQ(Double(dialog)->ActiveSelf(), anotherReady);
-        EXPECT_EQ(dialog->coins, 50);
+        EXPECT_EQ(dialog->Amount(RewardType::Coin), 50);
         EXPECT_EQ(audio->PlayCount("FinishNextButton"), 0);
         if (!anotherReady) {
             // The claim button takes the middle: it fades in after 0.3 s while sliding over.
@@ -289,8 +289,8 @@ TEST_F(RewardDialogTest, TheDailyRewardDoublesOnlyItsCoins) {
     EXPECT_EQ(dialog->rewardedMultiplier, 2);
     dialog->RewardedVideoFinished(RewardSource::DailyPuzzleReward);
     Step(2);
-    EXPECT_EQ(dialog->coins, 80);
-    EXPECT_EQ(dialog->hints, 1);
+    EXPECT_EQ(dialog->Amount(RewardType::Coin), 80);
+    EXPECT_EQ(dialog->Amount(RewardType::Hint), 1);
 
     const int coins = data->GetCoins(), hints = data->GetHintCount();
     dialog->ClaimButtonTapped();
@@ -306,7 +306,7 @@ TEST_F(RewardDialogTest, AHugeDoubledRewardPaysTheMostThereIsInsteadOfNothing) {
     ASSERT_NE(dialog, nullptr);
     dialog->RewardedVideoFinished(RewardSource::DailyPuzzleReward);
     Step(2);
-    EXPECT_EQ(dialog->coins, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(dialog->Amount(RewardType::Coin), std::numeric_limits<int32_t>::max());
     dialog->ClaimButtonTapped();
     StepSeconds(3.0f);
     EXPECT_EQ(data->GetCoins(), std::numeric_limits<int32_t>::max());
@@ -344,11 +344,11 @@ TEST_F(RewardDialogTest, ClaimingGrantsEveryKindOnceRaisesRewardClaimedAndCloses
     EXPECT_FALSE(dialogs->IsDialogOpen());
 }
 
-TEST_F(RewardDialogTest, AnUnknownRewardTypeIsAnArgumentError) {
+TEST_F(RewardDialogTest, AnUnknownRewardTypeIsAnErrorThatKeepsWhatCameBefore) {
     RewardDialogUI* dialog = Open({{RewardType::Coin, 10}, {static_cast<RewardType>(42), 1}, {RewardType::Hint, 1}},
                                   RewardSource::DeepLinkReward);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_THROW(dialog->ReadRewards(), std::invalid_argument);
+    EXPECT_FALSE(dialog->ReadRewards());
     // The dialog that met it still shows what came before it and can be claimed.
     EXPECT_EQ(dialog->ShownBoxes(), std::vector<Box>{Box::Coin});
     const int coins = data->GetCoins();

@@ -1,0 +1,184 @@
+#include "ui/rewards/RewardDialogUiSegmentB.h"
+
+#include <cmath>
+
+#include "core/ads/AdsManager.h"
+#include "core/analytics/AnalyticsSink.h"
+#include "core/localization/StringService.h"
+#include "core/logic/GameEventPublisher.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/FadeGroup.h"
+#include "engine/scene/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/ParticleEmitter.h"
+#include "engine/scene/Text.h"
+#include "ui/Palette.h"
+#include "ui/UiKit.h"
+#include "ui/dialogs/DialogFadeInOutHandler.h"
+#include "ui/dialogs/DialogKit.h"
+#include "ui/dialogs/UiSounds.h"
+#include "ui/header/HeaderCanvasManager.h"
+#include "ui/progressmap/NewProgressMapUi.h"
+#include "ui/rewards/OfferDialogKit.h"
+#include "ui/rewards/RewardDialogUI.h"
+
+using namespace Engine;
+using Core::Enums::RewardSource;
+
+namespace Core::Ui {
+
+void RewardSegmentBGoldAnimationHelper::CoinAnimationCallback() {
+    UiSounds::PlaySound(kSound);
+}
+
+Node* RewardDialogUiSegmentB::CreateTemplate(Node* parent) {
+    OfferDialogKit::Frame f = OfferDialogKit::MakeFrame(
+        parent, "RewardDialogSegmentB", RewardDialogUI::TitleFor(Enums::RewardSource::LevelProgressionReward));
+    auto* view = f.root->AddComponent<RewardDialogUiSegmentB>();
+    view->fader = f.fader;
+    view->lightEffect = OfferDialogKit::MakeLight(f.stage, {0, 40}, 760);
+    Image* pile = UiKit::MakeSprite(f.stage, "CoinPicture", "Sprites/ProgressMap/GoldPileHigh", {0, 40}, {440, 330});
+    view->coinPicture = pile->GetNode();
+    view->starBurst = OfferDialogKit::MakeStarBurst(pile->GetNode());
+    view->coinText = OfferDialogKit::MakeAmount(f.stage, {0, -200});
+
+    Ref<RewardDialogUiSegmentB> ref(view);
+    auto x2 = OfferDialogKit::MakeVideoButton(f.panel, "X2Button", "Sprites/Rewards/X2", {150, -375});
+    view->x2Button = x2.button;
+    x2.button->onClick.AddListener([ref] {
+        if (ref) ref->X2ButtonTapped();
+    });
+    auto cont = UiKit::MakeChunkyButton(f.panel, "ContinueButton",
+                                        Localization::StringService::Get(Enums::StringKeys::DEVAM_ET), {-170, -375},
+                                        {300, 150}, Palette::PanelShade, Color::Hex(0xB9C0D4), 50);
+    cont.label->color = Palette::Ink;
+    cont.label->bestFit = true;
+    view->continueButton = cont.button;
+    cont.button->onClick.AddListener([ref] {
+        if (ref) ref->ContinueButtonTapped();
+    });
+    auto get = UiKit::MakeChunkyButton(f.panel, "GetRewardButton",
+                                       Localization::StringService::Get(Enums::StringKeys::ODULUNU_AL), {0, -375},
+                                       {520, 150}, Palette::Mint, Color::Hex(0x23A867), 56);
+    get.label->bestFit = true;
+    view->getRewardButton = get.button;
+    get.button->onClick.AddListener([ref] {
+        if (ref) ref->GetRewardButton();
+    });
+    return f.root;
+}
+
+void RewardDialogUiSegmentB::Awake() {
+    // Comes in from nothing; the fade handler brings it up.
+    if (auto* group = GetNode()->GetComponent<FadeGroup>()) group->alpha = 0.0f;
+    Subscribe();
+}
+
+void RewardDialogUiSegmentB::Initialize(const Data::RewardList& rewards, RewardSource source) {
+    rewardSource = source;
+    coinCount = rewards.empty() ? 0 : rewards.front().second;
+}
+
+void RewardDialogUiSegmentB::OnEnable() {
+    coinText->text = std::to_string(coinCount);
+    const bool offer = RewardDialogUI::IsRewardedVideoReady();
+    x2Button->GetNode()->SetActive(offer);
+    continueButton->GetNode()->SetActive(offer);
+    getRewardButton->GetNode()->SetActive(!offer);
+    Analytics::AnalyticsSink::Instance().Report("screen", {{"name", std::string("ProgressRewardDialog")}});
+    UiSounds::PlaySound(kIntroSound);
+    OfferDialogKit::TurnForever(lightEffect);
+}
+
+void RewardDialogUiSegmentB::Subscribe() {
+    auto* ads = Ads::AdsManager::Instance();
+    if (!ads || subscribed) return;
+    ads->NotifyOnRewardedVideoFinishedObservers.Subscribe(this, &RewardDialogUiSegmentB::RewardedVideoFinished);
+    ads->NotifyOnRewardedVideoClosedObservers.Subscribe(this, &RewardDialogUiSegmentB::RewardedVideoClosed);
+    subscribed = true;
+}
+
+void RewardDialogUiSegmentB::Unsubscribe() {
+    if (!subscribed) return;
+    subscribed = false;
+    if (auto* ads = Ads::AdsManager::Instance()) {
+        ads->NotifyOnRewardedVideoFinishedObservers.Unsubscribe(this, &RewardDialogUiSegmentB::RewardedVideoFinished);
+        ads->NotifyOnRewardedVideoClosedObservers.Unsubscribe(this, &RewardDialogUiSegmentB::RewardedVideoClosed);
+    }
+}
+
+void RewardDialogUiSegmentB::OnDestroy() {
+    Unsubscribe();
+}
+
+void RewardDialogUiSegmentB::X2ButtonTapped() {
+    if (claimed) return;
+    x2Button->GetNode()->SetActive(false);
+    continueButton->GetNode()->SetActive(false);
+    if (auto* ads = Ads::AdsManager::Instance()) ads->ShowRewardedVideo(rewardSource);
+}
+
+void RewardDialogUiSegmentB::RewardedVideoFinished(RewardSource) {
+    if (rewarded || claimed) return;
+    rewarded = true;
+    coinCount *= 2;
+    countingUp = true;
+    countTime = 0.0f;
+    coinText->text = std::to_string(coinCount / 2);
+    UiSounds::PlaySound(kCounterSound);
+    starBurst->Emit(30);
+    Ads::AdsManager::SetLastTimeInterstitialShown();
+}
+
+void RewardDialogUiSegmentB::RewardedVideoClosed(RewardSource) {
+    if (rewarded || claimed) return;
+    getRewardButton->GetNode()->SetActive(true);
+}
+
+void RewardDialogUiSegmentB::Update(float dt) {
+    if (!countingUp) return;
+    countTime += dt;
+    const float t = std::min(1.0f, countTime / kCountUpSeconds);
+    const int half = coinCount / 2;
+    coinText->text = std::to_string(half + static_cast<int>(std::lround(static_cast<float>(coinCount - half) * t)));
+    if (t < 1.0f) return;
+    countingUp = false;
+    getRewardButton->GetNode()->SetActive(true);
+    getRewardButton->GetNode()->localScale = {0.7f, 0.7f};
+    TweenScale(getRewardButton->GetNode(), 1.0f, 0.3f).SetEase(Ease::OutBack);
+}
+
+void RewardDialogUiSegmentB::ContinueButtonTapped() {
+    Close();
+}
+
+void RewardDialogUiSegmentB::GetRewardButton() {
+    getRewardButton->GetNode()->SetActive(false);
+    Close();
+}
+
+void RewardDialogUiSegmentB::Close() {
+    if (claimed || countingUp) return;
+    claimed = true;
+    if (auto* map = NewProgressMapUi::Instance()) map->ShowChests();
+    x2Button->GetNode()->SetActive(false);
+    continueButton->GetNode()->SetActive(false);
+    if (auto* header = HeaderCanvasManager::Instance())
+        header->AnimateReceivedCoins(coinPicture, coinCount, &RewardSegmentBGoldAnimationHelper::CoinAnimationCallback);
+    else if (auto* data = Data::DataManager::Instance())
+        data->AddCoins(coinCount);
+    Analytics::AnalyticsSink::Instance().Report("resourceEarned", {{"resource", std::string("coin")},
+                                                                   {"amount", static_cast<int64_t>(coinCount)},
+                                                                   {"source", static_cast<int64_t>(rewardSource)}});
+    Analytics::AnalyticsSink::Instance().Report("screen", {{"name", std::string("LevelFinish")}});
+    if (auto* hub = Logic::GameEventPublisher::Instance()) hub->RewardClaimed();
+    DialogKit::CloseDialog(fader);
+}
+
+void RewardDialogUiSegmentB::GrantUnclaimed() {
+    if (claimed) return;
+    claimed = true;
+    if (auto* data = Data::DataManager::Instance()) data->AddCoins(coinCount);
+}
+
+}  // namespace Core::Ui
