@@ -163,7 +163,7 @@ FinishCanvasManager* FinishCanvasManager::Create(Node* parent) {
     greeting->group = greetingNode->AddComponent<FadeGroup>();
     greeting->group->alpha = 0;
 
-    auto next = UiKit::MakeChunkyButton(root, "NextLevelButton", StringService::Get(StringKeys::DEVAM_ET), {0, -180},
+    auto next = UiKit::MakeChunkyButton(root, "NextLevelButton", StringService::Get(StringKeys::DEVAM_ET), {0, -235},
                                         {620, 190}, Palette::Mint, Color::Hex(0x23A867), 76);
     Node* sparkNode = UiKit::MakeNode(next.node, "NextButtonSparkle", {0, 0}, {620, 190});
     auto* sparkle = sparkNode->AddComponent<ParticleEmitter>();

@@ -10,9 +10,9 @@ class NewProgressMapUi;
 // count, with its hooks pointed at the finish screen, the dialogs and the header.
 namespace FinishProgressMap {
 
-inline constexpr float kCentreY = 300.0f;
+inline constexpr float kCentreY = 225.0f;
 inline constexpr float kViewportWidth = 1040.0f;
-inline constexpr float kViewportHeight = 760.0f;
+inline constexpr float kViewportHeight = 640.0f;
 // Between the board (5) and the greeting (25): the greeting's cubes stand on the map's sky.
 inline constexpr int kMapOrder = 20;
 // The map slides up and fades in over this long before its node moves.
