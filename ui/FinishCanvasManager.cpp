@@ -30,6 +30,7 @@
 #include "ui/finish/BravoManager.h"
 #include "ui/finish/LevelFeedbackHandler.h"
 #include "ui/header/HeaderCanvasManager.h"
+#include "ui/header/HeaderServices.h"
 #include "ui/themes/RewardCelebrationUi.h"
 #include "ui/themes/ThemeCelebrationLayers.h"
 
@@ -436,7 +437,7 @@ void FinishCanvasManager::StartFinishPanelAnimation(bool showBrainProgress, bool
 
 Routine FinishCanvasManager::CoreSequence() {
     co_await Wait(kCoreSequenceWait);
-    if (Core::Ui::HeaderCanvasManager::showInterstitialIfDue) Core::Ui::HeaderCanvasManager::showInterstitialIfDue();
+    Core::Ui::HeaderServices::Current().showInterstitialIfDue();
     if (auto* header = Core::Ui::HeaderCanvasManager::Instance(); header && finishedLevel)
         header->EnableBackAndCoinsButton(*finishedLevel);
 }
@@ -545,7 +546,7 @@ void FinishCanvasManager::CleanUp() {
     coreSequence.Stop();
     nextLevelSequence.Stop();
     mapSequence.Stop();
-    if (Core::Ui::HeaderCanvasManager::stopConfettiRain) Core::Ui::HeaderCanvasManager::stopConfettiRain();
+    Core::Ui::HeaderServices::Current().stopConfettiRain();
     FadeOutDarkLayer();
     greeting->StopGreetingAnimation();
     waitingForTap = false;

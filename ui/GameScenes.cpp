@@ -65,15 +65,6 @@ void CreateServices(Node* sceneRoot) {
     Node* links = Node::Create("DeepLinkHandler", sceneRoot);
     links->AddComponent<TARVO::Utils::DeepLinkHandler>();
     Core::Ads::CreateAdsManager(sceneRoot);
-    // Back goes to what is on top first: the sponsor card over every screen, the brain map while
-    // it celebrates, the letters typed on the board (then an open dialog, in the header); only then
-    // does it act on the screen.
-    Core::Ui::HeaderCanvasManager::isBackKeyTaken = [] {
-        if (Core::Ui::SponsorCardUI::TakesBackKey() || Core::Ui::NewBrainMapUi::TakesBackKey()) return true;
-        auto* typing = GameSystem::UI::Board::KeyboardWordSelector::Instance();
-        return typing && typing->TakeBackKey();
-    };
-    Core::Ui::HeaderCanvasManager::showInterstitialIfDue = [] { Core::Ads::InterstitialDecision::ShowInterstitialIfDue(); };
     Core::Logic::GameManager::isTicketSystemActive = &Core::Data::TicketSystem::IsTicketSystemAvailable;
 }
 

@@ -39,7 +39,9 @@ TEST_F(BackActionTest, BackFromTheGameReachesTheMenuOnceThroughButtonOrKey) {
         events.clear();
         audio->ClearRecords();
         int interstitials = 0;
-        Core::Ui::HeaderCanvasManager::showInterstitialIfDue = [&] { ++interstitials; };
+        Core::Ui::HeaderServices counting;
+        counting.showInterstitialIfDue = [&] { ++interstitials; };
+        Core::Ui::HeaderServices::Install(counting);
         if (useKey)
             PressBack();
         else
@@ -56,7 +58,7 @@ TEST_F(BackActionTest, BackFromTheGameReachesTheMenuOnceThroughButtonOrKey) {
         EXPECT_EQ(Count("levelQuited"), 1);
         EXPECT_EQ(interstitials, 1);
         EXPECT_FALSE(runtime->QuitRequested());
-        Core::Ui::HeaderCanvasManager::showInterstitialIfDue = nullptr;
+        Core::Ui::HeaderServices::Reset();
     }
 }
 
@@ -103,11 +105,13 @@ TEST_F(BackActionTest, BackClosesTheMenuDialogAndDoesNothingDuringThePreviewOrWh
     EXPECT_TRUE(events.empty());
 
     WaitForGame();
-    Core::Ui::HeaderCanvasManager::isBoardLoadingViewShowing = [] { return true; };
+    Core::Ui::HeaderServices loading;
+    loading.isBoardLoadingViewShowing = [] { return true; };
+    Core::Ui::HeaderServices::Install(loading);
     PressBack();
     StepSeconds(0.7f);
     EXPECT_EQ(screens->currentScreen, ScreenType::Game);
-    Core::Ui::HeaderCanvasManager::isBoardLoadingViewShowing = nullptr;
+    Core::Ui::HeaderServices::Reset();
     // A dialog open on the game screen (the dictionary) closes first; the next press leaves.
     dialogs->OpenDictionaryDialog();
     Step();

@@ -22,6 +22,7 @@
 #include "ui/dialogs/CustomLevelSetter.h"
 #include "ui/dialogs/DialogController.h"
 #include "ui/header/HeaderCanvasManager.h"
+#include "ui/header/HeaderServices.h"
 
 namespace UiTests {
 
@@ -52,12 +53,7 @@ protected:
     }
 
     void TearDown() override {
-        Core::Ui::HeaderCanvasManager::isBoardLoadingViewShowing = nullptr;
-        Core::Ui::HeaderCanvasManager::isRewardCelebrationShowing = nullptr;
-        Core::Ui::HeaderCanvasManager::stopConfettiRain = nullptr;
-        Core::Ui::HeaderCanvasManager::showInterstitialIfDue = nullptr;
-        Core::Ui::HeaderCanvasManager::receivedCoinsAnimation = nullptr;
-        Core::Ui::HeaderCanvasManager::isBackKeyTaken = nullptr;
+        Core::Ui::HeaderServices::Reset();
         Core::Logic::GameManager::isTicketSystemActive = nullptr;
         Core::Logic::GameManager::SetNavigator(nullptr);
         RuntimeFixture::TearDown();

@@ -219,6 +219,10 @@ void DailyPuzzleUiHandler::DailyPuzzleQuited() {
     GetNode()->Destroy();
 }
 
+void DailyPuzzleUiHandler::StopConfetti() {
+    if (confetti) confetti->Stop(true);
+}
+
 void DailyPuzzleUiHandler::ShowResult() {
     if (showingResult) return;
     showingResult = true;

@@ -56,6 +56,8 @@ public:
     // Called by the finish screen: confetti, then the reward dialog.
     void ShowResult();
     bool IsShowingResult() const { return showingResult; }
+    // Leaving the level: the confetti rain stops and what is in the air goes.
+    void StopConfetti();
 
 private:
     Engine::Routine Entrance();

@@ -1,5 +1,7 @@
 #include "ui/header/HeaderCanvasManager.h"
 
+#include "ui/header/HeaderServices.h"
+
 #include "ui/dialogs/DialogBackKey.h"
 
 #include <algorithm>
@@ -185,7 +187,7 @@ void HeaderCanvasManager::Update(float) {
     if (!claimed) return;
     // The device's back key (Escape on the desktop) is the same as the back button.
     if (Runtime* runtime = Runtime::Current(); runtime && runtime->GetInput().BackPressed()) {
-        if (isBackKeyTaken && isBackKeyTaken()) return;
+        if (HeaderServices::Current().isBackKeyTaken()) return;
         // The key goes to the dialog on top before the screen under it.
         if (DialogBackKey::CloseTopDialog()) return;
         BackButtonTapped();
@@ -247,7 +249,7 @@ void HeaderCanvasManager::DailyPuzzleEnded() {
 // ---------------------------------------------------------------- the back action
 
 void HeaderCanvasManager::BackButtonTapped() {
-    if (isBoardLoadingViewShowing && isBoardLoadingViewShowing()) return;
+    if (HeaderServices::Current().isBoardLoadingViewShowing()) return;
     auto* screens = CanvasManager::Instance();
     if (!screens) return;
     auto* dialogs = DialogController::Instance();
@@ -272,10 +274,10 @@ void HeaderCanvasManager::BackButtonTapped() {
     if (screens->isAnimating || current == Enums::ScreenType::Menu || current == Enums::ScreenType::Preview ||
         current == Enums::ScreenType::None)
         return;
-    if (isRewardCelebrationShowing && isRewardCelebrationShowing()) return;
+    if (HeaderServices::Current().isRewardCelebrationShowing()) return;
 
     if (current == Enums::ScreenType::Game) StartRoutine(AskForInterstitial());
-    if (stopConfettiRain) stopConfettiRain();
+    HeaderServices::Current().stopConfettiRain();
     screens->OpenPreviousCanvas();
     UiSounds::PlayButtonClick();
     if (auto* hub = Logic::GameEventPublisher::Instance()) hub->BackButtonTapped();
@@ -287,11 +289,11 @@ Routine HeaderCanvasManager::QuitWindow() {
 
 Routine HeaderCanvasManager::AskForInterstitial() {
     co_await Wait(kInterstitialDelay);
-    if (showInterstitialIfDue) showInterstitialIfDue();
+    HeaderServices::Current().showInterstitialIfDue();
 }
 
 void HeaderCanvasManager::SettingsButtonTapped() {
-    if (isBoardLoadingViewShowing && isBoardLoadingViewShowing()) return;
+    if (HeaderServices::Current().isBoardLoadingViewShowing()) return;
     auto* screens = CanvasManager::Instance();
     if (screens && screens->isAnimating) return;
     if (auto* dialogs = DialogController::Instance()) dialogs->OpenSettingsDialog();
@@ -359,13 +361,7 @@ Routine HeaderCanvasManager::Shake() {
 }
 
 void HeaderCanvasManager::AnimateReceivedCoins(Node* targetTransform, int coins, std::function<void()> action) {
-    if (receivedCoinsAnimation) {
-        receivedCoinsAnimation(targetTransform, coins, std::move(action));
-        return;
-    }
-    // Until the flying coins are there, the coins simply arrive.
-    if (auto* data = Data::DataManager::Instance()) data->AddCoins(coins);
-    if (action) action();
+    HeaderServices::Current().receivedCoinsAnimation(targetTransform, coins, std::move(action));
 }
 
 }  // namespace Core::Ui

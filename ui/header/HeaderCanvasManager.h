@@ -33,20 +33,6 @@ public:
     // Builds the bar in the header screen's safe area and the manager on the header screen.
     static HeaderCanvasManager* Create(Engine::Node* headerCanvas, Engine::Node* safeArea);
 
-    // ---- what other parts of the game answer; each has a harmless default until it is set ----
-    // The board-generation loading view is up: back and settings wait.
-    static inline std::function<bool()> isBoardLoadingViewShowing;
-    // Something over every screen owns the back key now (the sponsor card): the header ignores it.
-    static inline std::function<bool()> isBackKeyTaken;
-    // A reward celebration is up: back waits.
-    static inline std::function<bool()> isRewardCelebrationShowing;
-    // Leaving a level: stop the finish screen's confetti rain.
-    static inline std::function<void()> stopConfettiRain;
-    // Leaving a level: show an interstitial if one is due (asked 0.6 s later, never waited for).
-    static inline std::function<void()> showInterstitialIfDue;
-    // Coins flying from a point into the header; must add the coins and run the action itself.
-    static inline std::function<void(Engine::Node* from, int coins, std::function<void()> action)>
-        receivedCoinsAnimation;
 
     Engine::Button* backButton = nullptr;
     Engine::Button* settingsButton = nullptr;

@@ -12,7 +12,7 @@ namespace Core::Ui {
 namespace {
 
 // The hook is shared by the whole game; only the animator that set it may clear it.
-const CoinsReceivedAnimator* hookOwner = nullptr;
+CoinsReceivedAnimator* current = nullptr;
 
 void CreditAndRun(int coins, const std::function<void()>& action) {
     if (auto* data = Data::DataManager::Instance()) data->AddCoins(coins);
@@ -36,16 +36,11 @@ CoinsReceivedAnimator* CoinsReceivedAnimator::Create(Node* headerCanvas, HeaderC
         animator->coinContainer = container;
     }
 
-    hookOwner = animator;
-    HeaderCanvasManager::receivedCoinsAnimation = [ref = Ref<CoinsReceivedAnimator>(animator)](
-                                                      Node* from, int coins, std::function<void()> action) {
-        if (CoinsReceivedAnimator* live = ref.Get())
-            live->AnimateCoins(from, coins, std::move(action));
-        else
-            CreditAndRun(coins, action);
-    };
+    current = animator;
     return animator;
 }
+
+CoinsReceivedAnimator* CoinsReceivedAnimator::Instance() { return current; }
 
 int CoinsReceivedAnimator::IconCountFor(int coins) {
     if (coins >= 4000) return 15;
@@ -63,9 +58,7 @@ void CoinsReceivedAnimator::Start() {
 }
 
 void CoinsReceivedAnimator::OnDestroy() {
-    if (hookOwner != this) return;
-    hookOwner = nullptr;
-    HeaderCanvasManager::receivedCoinsAnimation = nullptr;
+    if (current == this) current = nullptr;
 }
 
 Node* CoinsReceivedAnimator::Target() const {

@@ -25,8 +25,10 @@ public:
     // When the caller's follow-up runs, counted from the start of the flight.
     static constexpr float kActionDelay = 0.75f;
 
-    // Puts the animator on the header canvas and routes the header's AnimateReceivedCoins through it.
+    // Puts the animator on the header canvas; the header's AnimateReceivedCoins goes through it.
     static CoinsReceivedAnimator* Create(Engine::Node* headerCanvas, HeaderCanvasManager* header);
+    // The animator of the header in use, or null.
+    static CoinsReceivedAnimator* Instance();
 
     // 15, 12, 10, 8 or 6 coins in the air, by how many are granted.
     static int IconCountFor(int coins);

@@ -38,7 +38,6 @@ constexpr float kCloseFade = 0.3f;
 
 void RewardCelebrationUi::RegisterTemplate() {
     Templates::Register(DialogController::TemplatePath(kTemplate), [](Node* parent) { return CreateTemplate(parent); });
-    HeaderCanvasManager::isRewardCelebrationShowing = [] { return IsShowing(); };
 }
 
 Node* RewardCelebrationUi::Open(Interfaces::IRewardCelebrationCallback* listener) {

@@ -25,7 +25,6 @@ protected:
         Step();
     }
     void TearDown() override {
-        Core::Ui::HeaderCanvasManager::receivedCoinsAnimation = nullptr;
         UiFixture::TearDown();
     }
     std::vector<CoinIconUi*> Icons() const { return animator->iconLayer->GetComponentsInChildren<CoinIconUi>(); }
@@ -101,7 +100,7 @@ TEST_F(CoinsReceivedAnimatorTest, EachCoinHopsNearItsStartAndLandsOnTheCounter) 
 TEST_F(CoinsReceivedAnimatorTest, WithoutTheAnimatorTheHeaderStillCreditsTheCoins) {
     animator->GetNode()->Destroy();
     Step();
-    EXPECT_FALSE(Core::Ui::HeaderCanvasManager::receivedCoinsAnimation);
+    EXPECT_EQ(CoinsReceivedAnimator::Instance(), nullptr);
     const int before = data->GetCoins();
     bool ran = false;
     header->AnimateReceivedCoins(departure, 40, [&ran] { ran = true; });

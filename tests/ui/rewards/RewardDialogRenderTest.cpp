@@ -31,7 +31,6 @@ protected:
     }
     void TearDown() override {
         RewardDialogUI::isRewardedVideoReady = nullptr;
-        Core::Ui::HeaderCanvasManager::receivedCoinsAnimation = nullptr;
         screen.Close();
         UiFixture::TearDown();
     }
