@@ -1,3 +1,4 @@
+#include "ui/progressmap/ProgressMapChests.h"
 #include "ui/dialogs/DialogController.h"
 
 #include <algorithm>
@@ -234,7 +235,7 @@ Node* DialogController::OpenRewardDialog(const Data::RewardList& rewards, Enums:
 
 Node* DialogController::OpenRewardDialogSegmentB(const Data::RewardList& rewards, Enums::RewardSource rewardSource) {
     if (!Templates::Has(TemplatePath("RewardDialogSegmentB"))) return OpenDialog("RewardDialogSegmentB");
-    if (beforeRewardDialogSegmentB) beforeRewardDialogSegmentB();
+    if (auto* chests = IProgressMapChests::Current()) chests->HideChests();
     return OpenDialog("RewardDialogSegmentB", HandArguments<DialogArguments::IRewardDialog>(
                                                   "RewardDialogSegmentB", [rewards, rewardSource](auto& d) {
                                                       d.SetArguments(rewards, rewardSource);

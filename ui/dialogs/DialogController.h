@@ -57,8 +57,6 @@ public:
     std::deque<Engine::Ref<Engine::Node>> dialogQueue;
     bool isDialogOpen = false;
 
-    // Run before the segment-B reward dialog is queued (the progress map hides its chests).
-    static inline std::function<void()> beforeRewardDialogSegmentB;
 
     void Awake() override;
     void OnDestroy() override;

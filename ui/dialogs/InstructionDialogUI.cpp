@@ -1,3 +1,4 @@
+#include "ui/progressmap/ProgressMapChests.h"
 #include "ui/dialogs/InstructionDialogUI.h"
 
 #include <algorithm>
@@ -131,7 +132,7 @@ void InstructionDialogUI::Initialize(Node* target, const std::string& instructio
         return;
     }
     // The progress map's chest: a bare bubble over the chest, nothing lifted, no sound.
-    if (showProgressMapChests) showProgressMapChests();
+    if (auto* chests = IProgressMapChests::Current()) chests->ShowChests();
     instructionPanelTransform->SetActive(false);
     arrowTransform->SetActive(false);
     fingerTransform->SetActive(false);
@@ -320,8 +321,8 @@ void InstructionDialogUI::DoneButtonTapped() {
     CleanUp();
     UiSounds::PlayButtonClick();
     DialogKit::CloseDialog(fader);
-    if (Data::RemoteConfigHandler::GetChestRewardType() == Enums::ChestRewardType::B && restoreProgressMapChest)
-        restoreProgressMapChest();
+    if (Data::RemoteConfigHandler::GetChestRewardType() == Enums::ChestRewardType::B)
+        if (auto* chests = IProgressMapChests::Current()) chests->RestoreChestAfterInstruction();
 }
 
 void InstructionDialogUI::CleanUp() {

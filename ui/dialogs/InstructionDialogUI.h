@@ -50,12 +50,6 @@ public:
     static constexpr const char* kStopAnimation = PointerArt::kStopAnimation;
     static constexpr const char* kInstructionSound = "Instruction";
 
-    // The progress map sets these while it exists: the chest form shows the map's chests first,
-    // and in the chest-B variant closing any instruction puts the chest picture back to order 0
-    // and stops the map's touch blocker.
-    static inline std::function<void()> showProgressMapChests;
-    static inline std::function<void()> restoreProgressMapChest;
-
     // The "InstructionDialog" template.
     static Engine::Node* CreateTemplate(Engine::Node* parent);
 

@@ -105,25 +105,15 @@ NewProgressMapUi* NewProgressMapUi::Create(Node* parent, Vec2 position, Vec2 vie
 void NewProgressMapUi::Awake() {
     if (instance) return;
     instance = this;
-    // The dialogs that cover the map put its chests away and back through these.
-    Core::Ui::DialogController::beforeRewardDialogSegmentB = [] {
-        if (instance) instance->HideChests();
-    };
-    Core::Ui::InstructionDialogUI::showProgressMapChests = [] {
-        if (instance) instance->ShowChests();
-    };
-    Core::Ui::InstructionDialogUI::restoreProgressMapChest = [] {
-        if (instance) instance->RestoreChestAfterInstruction();
-    };
+    // The dialogs that cover the map put its chests away and back through it.
+    Core::Ui::IProgressMapChests::Install(this);
 }
 
 void NewProgressMapUi::OnDestroy() {
     slide.Kill();
     if (instance != this) return;
     instance = nullptr;
-    Core::Ui::DialogController::beforeRewardDialogSegmentB = nullptr;
-    Core::Ui::InstructionDialogUI::showProgressMapChests = nullptr;
-    Core::Ui::InstructionDialogUI::restoreProgressMapChest = nullptr;
+    Core::Ui::IProgressMapChests::Uninstall(this);
 }
 
 NewProgressMapNode* NewProgressMapUi::NodeOfLevel(int level) const {

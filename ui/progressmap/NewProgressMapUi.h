@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "ui/progressmap/ProgressMapChests.h"
 #include "core/data/ThemeStoreData.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -26,7 +27,7 @@ class NewProgressMapNode;
 // The map knows nothing of the finish screen: what a solved node leads to (the reward check, the
 // chest dialog, the next-level button, loading the next level) goes through the hooks the finish
 // screen sets when it builds the map.
-class NewProgressMapUi : public Engine::Component {
+class NewProgressMapUi : public Engine::Component, public Core::Ui::IProgressMapChests {
 public:
     static constexpr float nodeStartPositionOffset = ProgressMapLayout::kNodeStartPositionOffset;
     static constexpr float nodeFinishPositionOffset = ProgressMapLayout::kNodeFinishPositionOffset;
@@ -57,12 +58,12 @@ public:
     void OrganizeSectionVisibilities(int index, NewProgressMapSection::InitializationType type);
     void SetSliderCurrentPosition();
     void AnimateLevelTransition(int completedLevelIndex);
-    void ShowChests();
-    void HideChests();
+    void ShowChests() override;
+    void HideChests() override;
     void ContinueButtonTapped();
     // Puts the chest back in the map's own drawing order and lets touches through again (the chest
     // instruction has closed).
-    void RestoreChestAfterInstruction();
+    void RestoreChestAfterInstruction() override;
 
     // The map's fade and touch blocker, driven by the finish screen.
     void SetTouchBlocked(bool blocked);

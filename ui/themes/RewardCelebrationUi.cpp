@@ -1,3 +1,4 @@
+#include "ui/progressmap/ProgressMapChests.h"
 #include "ui/themes/RewardCelebrationUi.h"
 
 #include <string>
@@ -131,7 +132,7 @@ Node* RewardCelebrationUi::CreateTemplate(Node* parent) {
 
 void RewardCelebrationUi::Initialize(Interfaces::IRewardCelebrationCallback* callback) {
     listener = callback;
-    if (setProgressMapChestsShown) setProgressMapChestsShown(false);
+    if (auto* chests = IProgressMapChests::Current()) chests->HideChests();
 }
 
 void RewardCelebrationUi::OnEnable() {
@@ -210,7 +211,7 @@ void RewardCelebrationUi::CelebrationFinished() {
     finished = true;
     stars->Stop();
     if (listener) listener->CelebrationFinished();
-    if (setProgressMapChestsShown) setProgressMapChestsShown(true);
+    if (auto* chests = IProgressMapChests::Current()) chests->ShowChests();
     TweenFade(rootGroup, 0.0f, kCloseFade).OnComplete([this] {
         GetNode()->SetActive(false);
         if (showing == this) showing = nullptr;

@@ -29,9 +29,6 @@ public:
     static constexpr float kPanelFade = 0.1f;
     static constexpr float kFanfareDelay = 0.5f;
 
-    // The progress map hides its chests while the celebration is up (set by the map).
-    static inline std::function<void(bool shown)> setProgressMapChestsShown;
-
     static void RegisterTemplate();
     static Engine::Node* CreateTemplate(Engine::Node* parent);
     // Queues the celebration with listener as its callback; null without the template.

@@ -17,6 +17,7 @@
 #include "engine/storage/Templates.h"
 #include "tests/support/HeadlessScreen.h"
 #include "tests/ui/UiFixture.h"
+#include "ui/progressmap/ProgressMapChests.h"
 #include "ui/dialogs/DialogFadeInOutHandler.h"
 #include "ui/dialogs/DictionaryDialogUI.h"
 #include "ui/dialogs/InstructionDialogUI.h"
@@ -31,8 +32,17 @@ using Engine::Vec2;
 constexpr Vec2 kButtonAt{378, -800};
 constexpr float kButtonSize = 190.0f;
 
+// Counts what the dialogs ask of the progress map's chests.
+struct CountingChests : Core::Ui::IProgressMapChests {
+    int shown = 0, hidden = 0, restored = 0;
+    void ShowChests() override { ++shown; }
+    void HideChests() override { ++hidden; }
+    void RestoreChestAfterInstruction() override { ++restored; }
+};
+
 class InstructionDialogTest : public UiTests::UiFixture {
 protected:
+    CountingChests chests;
     void SetUp() override {
         UiFixture::SetUp();
         using Core::Ui::DialogController;
@@ -46,8 +56,7 @@ protected:
         neighbour = MakeFooterButton("Neighbour", kButtonAt - Vec2{260, 0}, &neighbourTaps);
     }
     void TearDown() override {
-        InstructionDialogUI::showProgressMapChests = nullptr;
-        InstructionDialogUI::restoreProgressMapChest = nullptr;
+        Core::Ui::IProgressMapChests::Uninstall(&chests);
         UiFixture::TearDown();
     }
 
@@ -278,9 +287,10 @@ TEST_F(InstructionDialogTest, ChestBubbleShowsOnlyTheBubbleAndTellsTheMap) {
     for (const Case& c : {Case{"A", 0}, Case{"B", 1}}) {
         SCOPED_TRACE(c.chestType);
         Engine::Preferences::Instance().SetString("chest_reward_type", c.chestType);
-        int shown = 0, restored = 0;
-        InstructionDialogUI::showProgressMapChests = [&shown] { ++shown; };
-        InstructionDialogUI::restoreProgressMapChest = [&restored] { ++restored; };
+        chests = {};
+        Core::Ui::IProgressMapChests::Install(&chests);
+        int& shown = chests.shown;
+        int& restored = chests.restored;
         const int sounds = audio->PlayCount("Instruction");
         InstructionDialogUI* view = Open(PowerUpType::Dictionary, false);
         ASSERT_NE(view, nullptr);
