@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -115,10 +114,16 @@ TEST_F(ProgressExeTest, DamagedTruncatedOrForeignFilesAreRefusedAndChangeNothing
     const fs::path good = dir / "good.vokarin";
     ASSERT_EQ(RunGame("--data-dir " + Folder("a") + " --export-save " + good.string()).status, 0);
     const std::string text = ReadText(good);
-    // "coins": 240 -> 9240 without a new checksum.
-    std::string edited = std::regex_replace(text, std::regex("\"coins\": ([0-9]+)"), "\"coins\": 9$1");
+    // "coins": 240 becomes 940 (same length) without a new checksum.
+    std::string edited = text;
+    const size_t coins = edited.find("\"coins\": 2");
+    ASSERT_NE(coins, std::string::npos);
+    edited[coins + 9] = '9';
     ASSERT_NE(edited, text);
-    std::string newer = std::regex_replace(text, std::regex("\"version\": 1"), "\"version\": 7");
+    std::string newer = text;
+    const size_t version = newer.find("\"version\": 1");
+    ASSERT_NE(version, std::string::npos);
+    newer[version + 11] = '7';
     const struct {
         const char* name;
         std::string content;
@@ -152,10 +157,11 @@ TEST_F(ProgressExeTest, DamagedTruncatedOrForeignFilesAreRefusedAndChangeNothing
 TEST_F(ProgressExeTest, StatisticsMatchWhatAnAutoplayRunDid) {
     RunResult played = Play("a", 2);
     ASSERT_EQ(played.status, 0) << played.output;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(played.output, m, std::regex("autoplay: (\\d+) levels, (\\d+) words")))
+    int levels = -1, words = -1;
+    const size_t summary = played.output.rfind("autoplay: ");
+    ASSERT_NE(summary, std::string::npos) << played.output;
+    ASSERT_EQ(std::sscanf(played.output.c_str() + summary, "autoplay: %d levels, %d words", &levels, &words), 2)
         << played.output;
-    const int levels = std::stoi(m[1]), words = std::stoi(m[2]);
     const Json state = Dump("a");
     const Json& stats = state["statistics"];
     EXPECT_EQ(stats["levelsSolved"], levels);
@@ -233,10 +239,11 @@ TEST_F(ProgressExeTest, SettingsImportShowsTheFileAndReplacesOnlyWhenConfirmed) 
 TEST_F(ProgressExeTest, ALinkOpenedWhileTheGameRunsReachesIt) {
     const std::string data = Folder("live");
     const fs::path script = dir / "wait.txt", out = dir / "after.json";
-    // Real time (not headless), so the first copy is still up when the second one starts.
-    WriteText(script, "wait 6\ndump " + out.string() + "\n");
+    // Headless frames run several times faster than real time: 12 s of game time keep the first
+    // copy up for seconds, long after the second one has started and handed its link over.
+    WriteText(script, "wait 12\ndump " + out.string() + "\n");
     const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + VK_VOKARIN_EXE +
-                            " --data-dir " + data + " --script " + script.string() + " >/dev/null 2>&1";
+                            " --headless --data-dir " + data + " --script " + script.string() + " >/dev/null 2>&1";
     std::thread first([cmd] { EXPECT_EQ(std::system(cmd.c_str()), 0); });
     const fs::path socket = fs::path(data) / "vokarin.sock";
     for (int i = 0; i < 200 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));

@@ -60,6 +60,12 @@ std::optional<Enums::GameLanguage> LanguageOf(const Transfer::ProgressSnapshot& 
                                                             : Enums::GameLanguage::English;
 }
 
+// The folder on one line, the file name on the next: a long path stays readable in the box.
+std::string TwoLinePath(const std::filesystem::path& path) {
+    if (path.parent_path().empty()) return path.string();
+    return path.parent_path().string() + "/\n" + path.filename().string();
+}
+
 UiKit::ChunkyButton MakeIconButton(Node* parent, const std::string& name, const std::string& text,
                                    const std::string& sprite, Vec2 position, Vec2 size, Color face, Color lip) {
     UiKit::ChunkyButton b = UiKit::MakeChunkyButton(parent, name, text, position, size, face, lip, 40);
@@ -138,15 +144,15 @@ void ProgressTransferDialogUi::Run(Mode mode, const std::filesystem::path& fileI
         std::string error;
         std::optional<Transfer::ProgressSnapshot> now = Transfer::CaptureCurrent(&error);
         if (now && Transfer::WriteFile(file, *now, &error))
-            ShowInfo("Sprites/Ui/Upload", StringService::Get(StringKeys::DISA_AKTAR_KAYDEDILDI), file.string(), false);
+            ShowInfo("Sprites/Ui/Upload", StringService::Get(StringKeys::DISA_AKTAR_KAYDEDILDI), TwoLinePath(file), false);
         else
-            ShowInfo("Sprites/Ui/Close", StringService::Get(StringKeys::DISA_AKTAR_YAZILAMADI), file.string(), false);
+            ShowInfo("Sprites/Ui/Close", StringService::Get(StringKeys::DISA_AKTAR_YAZILAMADI), TwoLinePath(file), false);
         return;
     }
     titleText->text = StringService::Get(StringKeys::ILERLEMEYI_ICE_AKTAR);
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
-        ShowInfo("Sprites/Ui/Transfer", StringService::Get(StringKeys::ICE_AKTAR_DOSYA_YOK), file.string(), false);
+        ShowInfo("Sprites/Ui/Transfer", StringService::Get(StringKeys::ICE_AKTAR_DOSYA_YOK), TwoLinePath(file), false);
         return;
     }
     Transfer::ReadResult read = Transfer::ReadFile(file);
@@ -155,7 +161,7 @@ void ProgressTransferDialogUi::Run(Mode mode, const std::filesystem::path& fileI
     if (!read.snapshot || !now) {
         const StringKeys message =
             read.snapshot ? StringKeys::ICE_AKTAR_KAYDEDILEMEDI : Transfer::MessageFor(read.error);
-        ShowInfo("Sprites/Ui/Close", StringService::Get(message), file.string(), false);
+        ShowInfo("Sprites/Ui/Close", StringService::Get(message), TwoLinePath(file), false);
         return;
     }
     pending = std::move(read.snapshot);
@@ -245,7 +251,7 @@ void ProgressTransferDialogUi::ImportTapped() {
         pending.reset();
         return;
     }
-    ShowInfo("Sprites/Ui/Check", StringService::Get(StringKeys::ICE_AKTAR_TAMAM), backup.string(), true);
+    ShowInfo("Sprites/Ui/Check", StringService::Get(StringKeys::ICE_AKTAR_TAMAM), TwoLinePath(backup), true);
 }
 
 void ProgressTransferDialogUi::CloseTapped() {

@@ -2,6 +2,7 @@
 
 #include "core/localization/LanguageManager.h"
 #include "core/stats/PlayerStatistics.h"
+#include "core/stats/StatisticsCounter.h"
 #include "tests/core/data/DataTestSupport.h"
 
 namespace {
@@ -53,6 +54,41 @@ TEST_F(PlayerStatisticsTest, FiguresOnlyGrowAndTimeReadsInTheLanguage) {
     EXPECT_EQ(Core::Stats::FormatPlayTime(3600 + 5 * 60), "1 h 05 min");
     Core::Localization::LanguageManager::ChangeLanguage(Core::Enums::GameLanguage::Turkish);
     EXPECT_EQ(Core::Stats::FormatPlayTime(3600 + 5 * 60), "1 sa 05 dk");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerStatisticsTest, TheCounterTakesItsFiguresFromTheEventHub) {
+    Core::Data::DataManager* data = StartServices();
+    Engine::Node::Create("StatisticsCounter", Scene())->AddComponent<Core::Stats::StatisticsCounter>();
+    Step(2);
+    data->AddCoins(50);
+    data->DecreaseCoins(30);
+    data->DecreaseCoins(100000);  // refused by the balance: nothing spent
+    hub->PowerUpUsed(Core::Enums::PowerUpType::Hint);
+    hub->PowerUpUsed(Core::Enums::PowerUpType::Hint);
+    hub->PowerUpUsed(Core::Enums::PowerUpType::Reveal);
+    hub->PowerUpButtonTapped(Core::Enums::PowerUpType::Shuffle);  // a tap alone spends nothing
+    for (int i = 0; i < 4; ++i) hub->WordSolved();
+    const Core::Models::Level level;
+    hub->LevelFinished(level);
+    hub->DailyPuzzleFinished();
+    StepSeconds(12.0f);
+
+    const PlayerStatistics s = PlayerStatistics::Read(Core::Data::GameClock::LocalToday());
+    EXPECT_EQ(s.coinsEarned, 50);
+    EXPECT_EQ(s.coinsSpent, 30);
+    EXPECT_EQ(s.hintsUsed, 2);
+    EXPECT_EQ(s.revealsUsed, 1);
+    EXPECT_EQ(s.shufflesUsed, 0);
+    EXPECT_EQ(s.wordsFound, 4);
+    EXPECT_EQ(s.longestCombo, 4);
+    EXPECT_EQ(s.levelsSolved, 1);
+    EXPECT_EQ(s.dailyPuzzlesSolved, 1);
+    EXPECT_EQ(s.dailyStreak, 1);
+    EXPECT_GE(s.secondsPlayed, 10);
 }
 
 }  // namespace
