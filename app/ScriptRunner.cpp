@@ -108,6 +108,14 @@ ScriptParseResult ParseScript(const std::string& text) {
         if (verb == "wait") {
             step.kind = ScriptStep::Kind::Wait;
             ok = ReadFloat(in, step.seconds) && step.seconds >= 0;
+        } else if (verb == "waitfor") {
+            // A node to wait for, and how long in game seconds before the run fails (default 60).
+            step.kind = ScriptStep::Kind::WaitFor;
+            step.seconds = 60.0f;
+            ok = static_cast<bool>(in >> step.text);
+            float limit = 0.0f;
+            if (ok && ReadFloat(in, limit)) step.seconds = limit;
+            ok = ok && step.seconds > 0;
         } else if (verb == "frames") {
             step.kind = ScriptStep::Kind::Frames;
             ok = ReadInt(in, step.frames) && step.frames >= 0;
@@ -196,6 +204,19 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
             if (waited >= step.seconds - 1e-4f) return true;
             waited += Engine::Time::kFixedStep;
             return false;
+        case ScriptStep::Kind::WaitFor: {
+            Engine::Node* node = runtime.Root()->FindDeep(step.text);
+            if (node && node->ActiveInHierarchy()) return true;
+            if (waited >= step.seconds - 1e-4f) {
+                std::fprintf(stderr, "script: line %d: \"%s\" did not appear within %g s\n", step.line,
+                             step.text.c_str(), static_cast<double>(step.seconds));
+                finished = true;
+                exitStatus = 1;
+                return false;
+            }
+            waited += Engine::Time::kFixedStep;
+            return false;
+        }
         case ScriptStep::Kind::Frames:
             if (framesLeft < 0) framesLeft = step.frames;
             if (framesLeft == 0) return true;

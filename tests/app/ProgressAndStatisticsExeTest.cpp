@@ -239,9 +239,9 @@ TEST_F(ProgressExeTest, SettingsImportShowsTheFileAndReplacesOnlyWhenConfirmed) 
 TEST_F(ProgressExeTest, ALinkOpenedWhileTheGameRunsReachesIt) {
     const std::string data = Folder("live");
     const fs::path script = dir / "wait.txt", out = dir / "after.json";
-    // Headless frames run several times faster than real time: 12 s of game time keep the first
-    // copy up for seconds, long after the second one has started and handed its link over.
-    WriteText(script, "wait 12\ndump " + out.string() + "\n");
+    // The first copy stays up until the handed-over link has opened its reward dialog (or fails
+    // after two minutes of game time), however fast or slow the machine runs it.
+    WriteText(script, "waitfor ClaimButton 120\ndump " + out.string() + "\n");
     const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + VK_VOKARIN_EXE +
                             " --headless --data-dir " + data + " --script " + script.string() + " >/dev/null 2>&1";
     std::thread first([cmd] { EXPECT_EQ(std::system(cmd.c_str()), 0); });
@@ -249,9 +249,11 @@ TEST_F(ProgressExeTest, ALinkOpenedWhileTheGameRunsReachesIt) {
     for (int i = 0; i < 200 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
     ASSERT_TRUE(fs::exists(socket));
     // Not one of ours: refused by the second copy, never sent.
-    EXPECT_EQ(RunGame("--data-dir " + data + " 'vokarinpromo://coins/12abc'").status, 2);
-    EXPECT_EQ(RunGame("--data-dir " + data + " 'https://example.com/coins/5'").status, 2);
-    RunResult handed = RunGame("--data-dir " + data + " vokarinpromo://coins/77");
+    // Headless with a frame limit: a copy that found no running game must not stay up.
+    const std::string second = "--headless --frames 5 --data-dir " + data;
+    EXPECT_EQ(RunGame(second + " 'vokarinpromo://coins/12abc'").status, 2);
+    EXPECT_EQ(RunGame(second + " 'https://example.com/coins/5'").status, 2);
+    RunResult handed = RunGame(second + " vokarinpromo://coins/77");
     EXPECT_EQ(handed.status, 0) << handed.output;
     EXPECT_NE(handed.output.find("handed to the running game"), std::string::npos) << handed.output;
     first.join();

@@ -27,8 +27,8 @@ public:
 
     enum class State { Idle, Loading, Ready, Showing };
 
-    // Where the card goes. Empty: the current scene's root.
-    static inline std::function<Engine::Node*()> cardParent;
+    // Where this service puts its card. Empty: the current scene's root.
+    void SetCardParent(std::function<Engine::Node*()> parent) { cardParent = std::move(parent); }
     static Engine::Node* DefaultCardParent();
 
     // A rate in [0, 1] from text; nullopt for anything else.
@@ -61,6 +61,7 @@ public:
     void Tick(float dt) override;
 
 private:
+    std::function<Engine::Node*()> cardParent;
     Ads::AdInfo Info() const { return Ads::AdInfo{adUnitId, kNetworkName}; }
     void FinishLoading();
     void CardRewardEarned();

@@ -172,7 +172,7 @@ bool GameFooterUI::IsShown(PowerUpType type) const {
 }
 
 FooterButtonUiType GameFooterUI::CurrentVariant() const {
-    if (footerButtonUiTypeSource) return footerButtonUiTypeSource();
+    if (variantSource) return variantSource();
     return Core::Data::RemoteConfigHandler::GetFooterButtonUiType();
 }
 

@@ -56,9 +56,9 @@ public:
     // footer lives returns the living one.
     static GameFooterUI* Create(Engine::Node* footerArea);
 
-    // Where the footer variant comes from; empty: the remote configuration. Tests and previews
+    // Where this footer's variant comes from; empty: the remote configuration. Tests and previews
     // set it to look at a variant the configuration does not hand out.
-    static inline std::function<Core::Enums::FooterButtonUiType()> footerButtonUiTypeSource;
+    void SetVariantSource(std::function<Core::Enums::FooterButtonUiType()> source) { variantSource = std::move(source); }
 
     // ---- the buttons (node names "DictionaryButton", "RewardedVideoButton", "HintButton",
     // "ShuffleButton", "RevealButton"; each has a "Highlight" child) ----
@@ -169,6 +169,7 @@ private:
     Engine::Routine PopDictionaryButton(float duration);
 
     std::array<ButtonParts, FooterLayout::kButtonCount> buttons{};
+    std::function<Core::Enums::FooterButtonUiType()> variantSource;
     Engine::RoutineHandle instructionRoutine;
     Engine::RoutineHandle rewardedRoutine;
     Engine::RoutineHandle loadedRoutine;

@@ -162,7 +162,6 @@ std::string RewardDialogUI::ClosingScreenName(RewardSource source) {
 }
 
 bool RewardDialogUI::IsRewardedVideoReady() {
-    if (isRewardedVideoReady) return isRewardedVideoReady();
     return Ads::AdsManager::Instance() && Ads::AdsManager::IsRewardedVideoLoaded();
 }
 

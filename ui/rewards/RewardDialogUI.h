@@ -75,8 +75,6 @@ public:
     static std::string OpeningScreenName(Enums::RewardSource source);
     static std::string ClosingScreenName(Enums::RewardSource source);
 
-    // Whether a rewarded video could be shown now. Unset, the ads service answers (no service: no).
-    static inline std::function<bool()> isRewardedVideoReady;
     static bool IsRewardedVideoReady();
 
     // ---- the views, set by the template ----

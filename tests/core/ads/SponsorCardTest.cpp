@@ -46,7 +46,6 @@ protected:
     }
     void TearDown() override {
         service.reset();
-        SponsorCardAdService::cardParent = nullptr;
         AdsFixture::TearDown();
     }
     // Frames with the service ticked, as the manager does.
@@ -182,7 +181,7 @@ TEST_F(SponsorCardServiceTest, ShowingWithNothingReadyOrNowhereToShowFailsToDisp
     service->ShowRewardedAd(unit);
     EXPECT_EQ(calls, std::vector<std::string>{"failedToDisplay"});
     calls.clear();
-    SponsorCardAdService::cardParent = [] { return static_cast<Engine::Node*>(nullptr); };
+    service->SetCardParent([] { return static_cast<Engine::Node*>(nullptr); });
     service->LoadRewardedAd(unit);
     Run(1.05f);
     service->ShowRewardedAd(unit);

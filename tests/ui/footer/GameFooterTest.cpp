@@ -63,7 +63,6 @@ protected:
         openedDialogs = &opened;
     }
     void TearDown() override {
-        GameFooterUI::footerButtonUiTypeSource = nullptr;
         openedDialogs = nullptr;
         UiFixture::TearDown();
     }
@@ -82,8 +81,8 @@ protected:
             return n;
         });
         GameBoardSetup::Create(screens);
-        GameFooterUI::footerButtonUiTypeSource = [variant] { return variant; };
         footer = GameFooterUI::Create(screens->footerArea);
+        footer->SetVariantSource([variant] { return variant; });
         SettleScreens();
         PlayIntoGame();
         StepSeconds(1.0f);
@@ -194,7 +193,6 @@ TEST_F(GameFooterTest, ChargesFreeStockFirstThenCoinsAndNothingWhenTheBoardHasNo
 
 TEST_F(GameFooterTest, LevelTwoPointsAtTheHintAfterOneAndAHalfSecondsAndItsFirstUseIsFree) {
     BuildScreens(2);
-    GameFooterUI::footerButtonUiTypeSource = [] { return FooterButtonUiType::B; };
     Engine::Templates::Register(DialogController::TemplatePath("InstructionDialog"), [](Engine::Node* parent) {
         Engine::Node* n = Engine::Node::Create("InstructionDialog", parent);
         n->AddComponent<InstructionDialogRecorder>();

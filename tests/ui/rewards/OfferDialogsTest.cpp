@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "engine/storage/Preferences.h"
+#include "tests/ui/rewards/RewardedVideoStub.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/rewards/ChestDialog.h"
 #include "ui/rewards/RewardDialogUI.h"
@@ -15,6 +16,8 @@
 #include "ui/rewards/RewardDialogUiSegmentC.h"
 
 namespace {
+
+using UiTests::RewardedVideoStub;
 
 using Core::Enums::RewardSource;
 using Core::Enums::RewardType;
@@ -26,12 +29,11 @@ protected:
         UiFixture::SetUp();
         BuildScreens(5);
         SettleScreens();
-        RewardDialogUI::isRewardedVideoReady = [this] { return videoReady; };
+        video.Create(Scene(), true);
         hub->NotifyOnRewardClaimedObservers.Subscribe(
             this, [this] { ++claimedEvents; }, 40);
     }
     void TearDown() override {
-        RewardDialogUI::isRewardedVideoReady = nullptr;
         UiFixture::TearDown();
     }
     template <class T>
@@ -42,7 +44,7 @@ protected:
     }
     static bool Shown(Engine::Button* b) { return b->GetNode()->ActiveSelf(); }
 
-    bool videoReady = true;
+    RewardedVideoStub video;
     int claimedEvents = 0;
 };
 
@@ -81,7 +83,7 @@ TEST_F(OfferDialogsTest, TheSegmentBOfferCountsUpToTheDoubleAndCreditsIt) {
 }
 
 TEST_F(OfferDialogsTest, WithoutASponsorCardBothLooksOfferOnlyTheCoins) {
-    videoReady = false;
+    video.SetReady(false);
     dialogs->OpenRewardDialogSegmentB({{RewardType::Coin, 25}}, RewardSource::LevelProgressionReward);
     auto* b = Current<RewardDialogUiSegmentB>();
     ASSERT_NE(b, nullptr);

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Button.h"
 #include "engine/storage/Templates.h"
+#include "tests/ui/rewards/RewardedVideoStub.h"
 #include "tests/support/HeadlessScreen.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/rewards/CoinIconUi.h"
@@ -11,6 +12,8 @@
 #include "ui/rewards/RewardDialogUI.h"
 
 namespace {
+
+using UiTests::RewardedVideoStub;
 
 using Core::Data::RewardList;
 using Core::Enums::RewardSource;
@@ -27,10 +30,9 @@ protected:
         const std::string path = Core::Ui::DialogController::TemplatePath("RewardDialog");
         if (!Engine::Templates::Has(path))
             Engine::Templates::Register(path, [](Engine::Node* p) { return RewardDialogUI::CreateTemplate(p); });
-        RewardDialogUI::isRewardedVideoReady = [] { return true; };
+        video.Create(Scene(), true);
     }
     void TearDown() override {
-        RewardDialogUI::isRewardedVideoReady = nullptr;
         screen.Close();
         UiFixture::TearDown();
     }
@@ -47,6 +49,7 @@ protected:
     }
 
     TestSupport::HeadlessScreen screen;
+    RewardedVideoStub video;
 };
 
 TEST_F(RewardDialogRenderTest, BoxesAndButtonsShowInTheirColours) {

@@ -13,10 +13,13 @@
 #include "engine/scene/Text.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Templates.h"
+#include "tests/ui/rewards/RewardedVideoStub.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/rewards/RewardDialogUI.h"
 
 namespace {
+
+using UiTests::RewardedVideoStub;
 
 using Core::Data::RewardList;
 using Core::Enums::RewardSource;
@@ -33,13 +36,12 @@ protected:
             Engine::Templates::Register(path, [](Engine::Node* p) { return RewardDialogUI::CreateTemplate(p); });
         BuildScreens(5);
         SettleScreens();
-        RewardDialogUI::isRewardedVideoReady = [this] { return videoReady; };
+        video.Create(Scene(), true);
         hub->NotifyOnRewardClaimedObservers.Subscribe(this, [this] { ++claimedEvents; }, 40);
         hub->NotifyOnThemeChangedObservers.Subscribe(
             this, [this](int id, bool sound) { themeChanges.emplace_back(id, sound); }, 41);
     }
     void TearDown() override {
-        RewardDialogUI::isRewardedVideoReady = nullptr;
         UiFixture::TearDown();
     }
 
@@ -58,7 +60,7 @@ protected:
     static Engine::Node* Double(RewardDialogUI* d) { return d->doubleClaimButton->GetNode(); }
     static Engine::Node* Claim(RewardDialogUI* d) { return d->claimButton->GetNode(); }
 
-    bool videoReady = false;
+    RewardedVideoStub video;
     int claimedEvents = 0;
     std::vector<std::pair<int, bool>> themeChanges;
 };
@@ -126,7 +128,7 @@ TEST_F(RewardDialogTest, TitleAndMultiplierFollowTheSourceAndTheSegment) {
         {RewardSource::NoTickets, 0, "Biletlerin Burada!", 2},
         {RewardSource::ChestReward, 0, "İyi gidiyorsun!", 2},
     };
-    videoReady = true;
+    video.SetReady(true);
     for (const Case& c : cases) {
         SetMultiplierSegment(c.segment);
         RewardDialogUI* dialog = Open({{RewardType::Coin, 20}}, c.source);
@@ -142,7 +144,7 @@ TEST_F(RewardDialogTest, TitleAndMultiplierFollowTheSourceAndTheSegment) {
 TEST_F(RewardDialogTest, DictionaryRewardInSegmentCGoesFrom25To100AfterTheVideo) {
     SetMultiplierSegment(3);
     ASSERT_EQ(Core::Data::Constants::CoinRewardForDictionaryMaster(), 25);
-    videoReady = true;
+    video.SetReady(true);
     RewardDialogUI* dialog = Open({{RewardType::Coin, 25}}, RewardSource::DictionaryMasterReward);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->IsOfferShown());
@@ -192,7 +194,7 @@ TEST_F(RewardDialogTest, TheOfferNeedsCoinsAVideoAndASourceOtherThanTheFreeCoins
         {{{RewardType::Hint, 1}}, RewardSource::DeepLinkReward, true, false},
     };
     for (const Case& c : cases) {
-        videoReady = c.ready;
+        video.SetReady(c.ready);
         RewardDialogUI* dialog = Open(c.rewards, c.source);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->IsOfferShown(), c.offered) << static_cast<int>(c.source);
@@ -216,7 +218,7 @@ TEST_F(RewardDialogTest, TheOfferNeedsCoinsAVideoAndASourceOtherThanTheFreeCoins
 }
 
 TEST_F(RewardDialogTest, TheDoubleButtonPulsesFirstAndTheClaimButtonComesInAtAbout3Seconds) {
-    videoReady = true;
+    video.SetReady(true);
     RewardDialogUI* dialog = Open({{RewardType::Coin, 30}}, RewardSource::LevelProgressionReward);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->IsOfferShown());
@@ -252,11 +254,11 @@ TEST_F(RewardDialogTest, TheDoubleButtonPulsesFirstAndTheClaimButtonComesInAtAbo
 
 TEST_F(RewardDialogTest, AVideoClosedWithoutPayingEndsTheOfferUnlessAnotherIsReady) {
     for (bool anotherReady : {true, false}) {
-        videoReady = true;
+        video.SetReady(true);
         RewardDialogUI* dialog = Open({{RewardType::Coin, 50}}, RewardSource::DictionaryMasterReward);
         ASSERT_NE(dialog, nullptr);
         StepSeconds(1.0f);
-        videoReady = anotherReady;
+        video.SetReady(anotherReady);
         dialog->RewardedVideoClosed(RewardSource::DictionaryMasterReward);
         Step();
         EXPECT_EQ(dialog->IsOfferShown(), anotherReady);
@@ -282,7 +284,7 @@ TEST_F(RewardDialogTest, AVideoClosedWithoutPayingEndsTheOfferUnlessAnotherIsRea
 }
 
 TEST_F(RewardDialogTest, TheDailyRewardDoublesOnlyItsCoins) {
-    videoReady = true;
+    video.SetReady(true);
     RewardDialogUI* dialog = Open({{RewardType::Coin, 40}, {RewardType::Hint, 1}}, RewardSource::DailyPuzzleReward);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->IsOfferShown());
@@ -301,7 +303,7 @@ TEST_F(RewardDialogTest, TheDailyRewardDoublesOnlyItsCoins) {
 // A promotional link of 2^30 coins, doubled by the video: the amount and the balance stop at the
 // largest value instead of wrapping to nothing (or a signed overflow).
 TEST_F(RewardDialogTest, AHugeDoubledRewardPaysTheMostThereIsInsteadOfNothing) {
-    videoReady = true;
+    video.SetReady(true);
     RewardDialogUI* dialog = Open({{RewardType::Coin, 1073741824}}, RewardSource::DailyPuzzleReward);
     ASSERT_NE(dialog, nullptr);
     dialog->RewardedVideoFinished(RewardSource::DailyPuzzleReward);
@@ -363,7 +365,7 @@ namespace {
 // Closing the game never costs an unclaimed reward: the dialog on screen (its coins doubled by a
 // video that has paid out) and the one still queued behind it are granted, each once.
 TEST_F(RewardDialogTest, ClosingTheGameGrantsWhatIsOnScreenAndWhatIsStillQueued) {
-    videoReady = true;
+    video.SetReady(true);
     const int coins = data->GetCoins();
     const int hints = data->GetHintCount();
     RewardDialogUI* shown = Open({{RewardType::Coin, 30}}, RewardSource::DictionaryMasterReward);
