@@ -272,7 +272,7 @@ void ThemeController::AddEmitter(const std::string& field, const std::string& ki
         e->maxParticles = 40;
     } else if (kind == "snow") {
         place(540, 320, 1080, 40);
-        e->rateOverTime = 9.0f;
+        e->rateOverTime = 5.5f;
         e->startLifetime = {12, 16};
         e->startSpeed = {70, 120};
         e->angle = 270;
@@ -282,23 +282,22 @@ void ThemeController::AddEmitter(const std::string& field, const std::string& ki
         e->startColor = white;
         e->startColor2 = Color::Hex(0xDDEBFF);
         e->endColor = white.WithAlpha(0.2f);
-        e->maxParticles = 160;
+        e->maxParticles = 90;
     } else if (kind == "balloons") {
         // Born all over the lower sky, so the first ones are up and about at once.
         place(540, 1450, 1080, 900);
-        e->rateOverTime = 0.9f;
+        e->rateOverTime = 0.6f;
         e->startLifetime = {16, 20};
         e->startSpeed = {80, 120};
         e->angle = 90;
         e->angleSpread = 16;
         e->startSize = {90, 130};
         e->endSize = {90, 130};
-        e->startRotation = {-8, 8};
         e->sprite = "Sprites/ThemeBackgrounds/Common/Balloon";
         e->startColor = Color::Hex(0xFF4D6D);
         e->startColor2 = Color::Hex(0xFFC43D);
         e->endColor = Color::Hex(0xFF7AA2);
-        e->maxParticles = 24;
+        e->maxParticles = 14;
     }
     emitterNames.push_back(field);
     emitters.push_back(e);

@@ -96,6 +96,7 @@ ThemeRowUI::Item ThemeRowUI::MakeItem(Node* parent, const char* name, float x, i
     item.priceText = price.label;
     item.marketButton = price.button;
     item.lockCover = cover;
+    mark->SetAsLastSibling();
 
     item.selectButton = face->GetNode()->AddComponent<Button>();
     // No state tint: a locked card keeps its colours under its cover.

@@ -13,6 +13,7 @@
 #include "tests/ui/UiFixture.h"
 #include "ui/CanvasAnimator.h"
 #include "ui/themes/RewardCelebrationUi.h"
+#include "ui/themes/ThemeProgressSliderUI.h"
 #include "ui/themes/ThemeRowUI.h"
 #include "ui/themes/ThemesContentUI.h"
 
@@ -151,6 +152,27 @@ TEST_F(ThemeStoreTest, ClosingTheGameWithTheCelebrationQueuedStillGrantsTheTheme
     ASSERT_NE(dialog, nullptr);
     dialogs->OnApplicationQuit();
     EXPECT_EQ(data->GetAvailableThemeIds(), (std::vector<int32_t>{0, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ThemeStoreTest, TheBarCountsTheLevelsSinceTheLastThemeAndHidesWhenNoneIsLeft) {
+    ThemeManager::Create(Scene());
+    BuildScreens(9);  // the first theme (level 8) is behind, the next comes at 17
+    SettleScreens();
+    Engine::Node* holder = Engine::Node::Create("Holder", Scene());
+    auto* bar = Core::Ui::ThemeProgressSliderUI::Create(holder, {0, 0}, {900, 150});
+    ASSERT_TRUE(bar->Refresh());
+    EXPECT_EQ(bar->Label()->text, "0 / 9");  // level 9 is the first of nine (progress 1, shown as 1 - 1)
+    data->LevelPassed();
+    data->LevelPassed();
+    ASSERT_TRUE(bar->Refresh());
+    EXPECT_EQ(bar->Label()->text, "2 / 9");
+    for (const auto& theme : data->GetThemeData()) data->AddThemeIdToAvailableThemes(theme.themeId);
+    EXPECT_FALSE(bar->Refresh());
+    EXPECT_FALSE(bar->GetNode()->ActiveSelf());
 }
 
 }  // namespace
