@@ -7,6 +7,7 @@
 #include "ui/FinishCanvasManager.h"
 #include "ui/dialogs/DialogController.h"
 #include "ui/header/HeaderCanvasManager.h"
+#include "ui/progressmap/CoinProgressSliderUI.h"
 #include "ui/progressmap/NewProgressMapUi.h"
 
 namespace FinishProgressMap {
@@ -19,6 +20,9 @@ NewProgressMapUi* Build(Engine::Node* finishRoot) {
     NewProgressMapUi* map =
         NewProgressMapUi::Create(finishRoot, {0, kCentreY}, {kViewportWidth, kViewportHeight}, themes, levels);
     map->GetNode()->SetSortingOverride(Engine::DrawLayer::Default, kMapOrder);
+    // In the map's top corner, clear of the greeting over its sky.
+    map->SetCoinProgressSlider(
+        CoinProgressSliderUI::Create(map->GetNode(), {-kViewportWidth / 2 + 200, kViewportHeight / 2 - 56}));
     map->GetNode()->SetActive(false);
     return map;
 }

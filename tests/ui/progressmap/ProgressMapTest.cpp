@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "core/data/Constants.h"
+#include "core/localization/StringService.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Text.h"
 #include "engine/storage/Preferences.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/FinishCanvasManager.h"
@@ -203,6 +205,58 @@ TEST_F(ProgressMapTest, ALevelFourFinishPaysItsGoldThroughTheOfferDialog) {
     EXPECT_EQ(data->GetCoins(), coins + Core::Data::Constants::CoinRewardPerLoop());
     StepSeconds(2.0f);
     EXPECT_TRUE(finish->IsNextLevelButtonShown());
+}
+
+}  // namespace
+
+namespace {
+
+// The map's continue (the current node): the next level, the no-tickets dialog when the ticket
+// gate is shut, and the menu after the last level.
+TEST_F(ProgressMapTest, ContinueLoadsTheNextLevelUnlessTheTicketGateOrTheEndSaysOtherwise) {
+    BuildMap({}, 20);
+    int loads = 0, ticketDialogs = 0, menus = 0;
+    bool gateShut = false;
+    NewProgressMapUi::Hooks hooks;
+    hooks.loadNextLevel = [&] { ++loads; };
+    hooks.backToMenu = [&] { ++menus; };
+    hooks.needsTicketAndHasNone = [&] { return gateShut; };
+    hooks.openNoTicketsDialog = [&] { ++ticketDialogs; };
+    map->SetHooks(hooks);
+    while (data->GetCurrentLevelId() < 3) data->LevelPassed();
+    map->ShowSectionsWithinRangeAccordingToCurrentLevel(3);
+
+    gateShut = true;
+    map->ContinueButtonTapped();
+    EXPECT_EQ(ticketDialogs, 1);
+    EXPECT_EQ(loads, 0);
+    gateShut = false;
+    map->ContinueButtonTapped();
+    EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(map->IsTouchBlocked());
+    EXPECT_EQ(menus, 0);
+}
+
+TEST_F(ProgressMapTest, AfterTheLastLevelTheMapShowsTheEndAndContinueGoesToTheMenu) {
+    const int levels = 30;
+    BuildMap({}, levels);
+    int menus = 0, loads = 0;
+    NewProgressMapUi::Hooks hooks;
+    hooks.currentLevelId = [] { return -1; };
+    hooks.backToMenu = [&] { ++menus; };
+    hooks.loadNextLevel = [&] { ++loads; };
+    map->SetHooks(hooks);
+    map->ShowSectionsWithinRangeAccordingToCurrentLevel(-1);
+    map->AnimateLevelTransition(-2);
+    StepSeconds(1.0f);
+    EXPECT_TRUE(map->GameOverText()->GetNode()->ActiveInHierarchy());
+    EXPECT_EQ(map->GameOverText()->text, Core::Localization::StringService::Get(Core::Enums::StringKeys::OYUN_BITTI));
+    ASSERT_NE(map->NodeOfLevel(levels), nullptr);
+    EXPECT_TRUE(map->NodeOfLevel(levels)->Tick()->ActiveSelf());
+    EXPECT_FLOAT_EQ(map->ContentTransform()->anchoredPosition.x, ProgressMapLayout::SliderEndX(-1, levels));
+    map->ContinueButtonTapped();
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(loads, 0);
 }
 
 }  // namespace
