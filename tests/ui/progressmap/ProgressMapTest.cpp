@@ -6,6 +6,7 @@
 
 #include "core/data/Constants.h"
 #include "core/localization/StringService.h"
+#include "engine/scene/FadeGroup.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "engine/storage/Preferences.h"
@@ -205,6 +206,18 @@ TEST_F(ProgressMapTest, ALevelFourFinishPaysItsGoldThroughTheOfferDialog) {
     EXPECT_EQ(data->GetCoins(), coins + Core::Data::Constants::CoinRewardPerLoop());
     StepSeconds(2.0f);
     EXPECT_TRUE(finish->IsNextLevelButtonShown());
+    EXPECT_FALSE(shown->IsTouchBlocked()) << "the player may scroll the map while the button waits";
+    const Engine::Vec2 centre = runtime->GetCamera().CanvasToScreen(shown->GetNode()->CanvasPosition());
+    const float before = shown->ContentTransform()->anchoredPosition.x;
+    runtime->GetInput().QueuePointerDown(centre + Engine::Vec2{150, 0});
+    Step();
+    for (int i = 1; i <= 10; ++i) {
+        runtime->GetInput().QueuePointerMove(centre + Engine::Vec2{150.0f - 30.0f * i, 0});
+        Step();
+    }
+    runtime->GetInput().QueuePointerUp(centre + Engine::Vec2{-150, 0});
+    Step();
+    EXPECT_LT(shown->ContentTransform()->anchoredPosition.x, before - 100.0f);
 }
 
 }  // namespace
@@ -257,6 +270,31 @@ TEST_F(ProgressMapTest, AfterTheLastLevelTheMapShowsTheEndAndContinueGoesToTheMe
     map->ContinueButtonTapped();
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(loads, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A finger drag moves the map through the real input path once it has stopped sliding.
+TEST_F(ProgressMapTest, AFingerDragScrollsTheMap) {
+    BuildMap(Catalogue({0, 10, 20}), 30);
+    map->ShowSectionsWithinRangeAccordingToCurrentLevel(0);
+    map->Group()->alpha = 1.0f;
+    map->SetTouchBlocked(false);
+    map->ScrollContentTo(-420.0f);
+    Step();
+    const Engine::Vec2 centre = runtime->GetCamera().CanvasToScreen(map->GetNode()->CanvasPosition());
+    const float before = map->ContentTransform()->anchoredPosition.x;
+    runtime->GetInput().QueuePointerDown(centre + Engine::Vec2{150, 0});
+    Step();
+    for (int i = 1; i <= 10; ++i) {
+        runtime->GetInput().QueuePointerMove(centre + Engine::Vec2{150.0f - 30.0f * i, 0});
+        Step();
+    }
+    runtime->GetInput().QueuePointerUp(centre + Engine::Vec2{-150, 0});
+    Step();
+    EXPECT_LT(map->ContentTransform()->anchoredPosition.x, before - 100.0f);
 }
 
 }  // namespace
