@@ -1,7 +1,6 @@
 #include "app/ScriptRunner.h"
 
 #include <algorithm>
-
 #include <cmath>
 #include <functional>
 #include <cstdio>

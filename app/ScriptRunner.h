@@ -16,14 +16,29 @@ namespace App {
 
 // One line of a replay script.
 struct ScriptStep {
-    enum class Kind { Wait, Frames, Press, Move, Release, Drag, Tap, KeyBack, Dump, Screenshot, Probe, Solve, Type, SetLevel };
+    enum class Kind {
+        Wait,
+        Frames,
+        Press,
+        Move,
+        Release,
+        Drag,
+        Tap,
+        KeyBack,
+        Dump,
+        Screenshot,
+        Probe,
+        Solve,
+        Type,
+        SetLevel
+    };
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0.0f;
     int frames = 0;
     Engine::Vec2 point;
     int fromRow = 0, fromColumn = 0, toRow = 0, toColumn = 0;
-    std::string text;  // node name or file
+    std::string text;   // node name or file
     std::string value;  // the text a type step enters
 };
 
