@@ -40,9 +40,9 @@ void AutoplayBot::Step() {
     // power-up's instruction bubble, the button it points at tapped.
     if (auto* dialogs = Core::Ui::DialogController::Instance(); dialogs && dialogs->IsDialogOpen()) {
         if (phase != Phase::Swiping) {
-            TapFirstVisible({"CloseButton", "ClaimButton", "GetRewardButton", "ContinueButton", "CompleteDialogueButton",
-                             "SkipChestButton", "DoneButton", "HintButton", "ShuffleButton", "RevealButton",
-                             "DictionaryButton", "RewardedVideoButton", "DarkLayer"},
+            TapFirstVisible({"CloseButton", "ClaimButton", "GetRewardButton", "ContinueButton",
+                             "CompleteDialogueButton", "SkipChestButton", "DoneButton", "HintButton", "ShuffleButton",
+                             "RevealButton", "DictionaryButton", "RewardedVideoButton", "DarkLayer"},
                             dt);
             return;
         }

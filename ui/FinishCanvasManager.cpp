@@ -1,6 +1,7 @@
 #include "ui/FinishCanvasManager.h"
 
 #include "core/abtesting/ABTestingManager.h"
+#include "core/abtesting/RemoteConfigHandler.h"
 #include "core/analytics/AnalyticsSink.h"
 #include "core/audio/AudioManager.h"
 #include "core/data/BrainSystem.h"
@@ -37,7 +38,6 @@
 #include "ui/progressmap/FinishProgressMap.h"
 #include "ui/progressmap/NewProgressMapUi.h"
 #include "ui/rewards/LevelProgressReward.h"
-#include "core/abtesting/RemoteConfigHandler.h"
 
 using namespace Engine;
 using Core::Enums::StringKeys;

@@ -19,6 +19,7 @@
 #include "ui/dialogs/ReviewDialogUi.h"
 #include "ui/dialogs/SettingsUI.h"
 #include "ui/dialogs/ToastUI.h"
+#include "ui/progressmap/ProgressMapUi.h"
 #include "ui/rewards/ChestDialog.h"
 #include "ui/rewards/RewardDialogUI.h"
 #include "ui/brain/NewBrainMapUi.h"
@@ -81,6 +82,8 @@ void DialogController::RegisterTemplates() {
                         [](Node* parent) { return RewardDialogUiSegmentB::CreateTemplate(parent); });
     Templates::Register(TemplatePath("RewardDialogSegmentC"),
                         [](Node* parent) { return RewardDialogUiSegmentC::CreateTemplate(parent); });
+    Templates::Register(TemplatePath("ProgressMapDialog"),
+                        [](Node* parent) { return ProgressMapUi::CreateTemplate(parent); });
     Templates::Register(TemplatePath("ChestDialog"), [](Node* parent) { return ChestDialog::CreateTemplate(parent); });
     Templates::Register(TemplatePath("Toast"), [](Node* parent) { return ToastUI::CreateTemplate(parent); });
     Templates::Register(TemplatePath("LoadingSpinner"),

@@ -3,10 +3,13 @@
 #include "core/data/DataManager.h"
 #include "core/enums/PowerUpType.h"
 #include "core/logic/GameManager.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/Node.h"
 #include "ui/FinishCanvasManager.h"
+#include "ui/UiKit.h"
 #include "ui/dialogs/DialogController.h"
 #include "ui/header/HeaderCanvasManager.h"
+#include "ui/progressmap/CoinProgressSliderUI.h"
 #include "ui/progressmap/NewProgressMapUi.h"
 
 namespace FinishProgressMap {
@@ -19,6 +22,15 @@ NewProgressMapUi* Build(Engine::Node* finishRoot) {
     NewProgressMapUi* map =
         NewProgressMapUi::Create(finishRoot, {0, kCentreY}, {kViewportWidth, kViewportHeight}, themes, levels);
     map->GetNode()->SetSortingOverride(Engine::DrawLayer::Default, kMapOrder);
+    // In the map's top corner, clear of the greeting over its sky.
+    map->SetCoinProgressSlider(
+        CoinProgressSliderUI::Create(map->GetNode(), {-kViewportWidth / 2 + 200, kViewportHeight / 2 - 56}));
+    // The other corner opens the theme path: every theme and how far along it the player is.
+    Engine::Button* path = UiKit::MakeIconButton(map->GetNode(), "ThemePathButton", "Sprites/Ui/Palette",
+                                                 {kViewportWidth / 2 - 70, kViewportHeight / 2 - 56}, 96);
+    path->onClick.AddListener([] {
+        if (auto* dialogs = Core::Ui::DialogController::Instance()) dialogs->OpenProgressMapDialog();
+    });
     map->GetNode()->SetActive(false);
     return map;
 }

@@ -18,6 +18,7 @@
 #include "ui/dialogs/DialogController.h"
 #include "ui/dialogs/InstructionDialogUI.h"
 #include "ui/dialogs/UiSounds.h"
+#include "ui/progressmap/CoinProgressSliderUI.h"
 #include "ui/progressmap/NewProgressMapNode.h"
 
 using namespace Engine;
@@ -30,14 +31,6 @@ Core::Data::DataManager* Data() {
     return Core::Data::DataManager::Instance();
 }
 
-// Levels passed, or -1 once no level is left.
-int CurrentLevelId() {
-    auto* data = Data();
-    if (!data) return 0;
-    const int id = data->GetCurrentLevelId();
-    return id >= data->LevelsCount() ? -1 : id;
-}
-
 bool ChestVariantB() {
     return Core::Data::RemoteConfigHandler::GetChestRewardType() == Core::Enums::ChestRewardType::B;
 }
@@ -45,6 +38,14 @@ bool ChestVariantB() {
 
 NewProgressMapUi* NewProgressMapUi::Instance() {
     return instance;
+}
+
+int NewProgressMapUi::CurrentLevelId() const {
+    if (hooks.currentLevelId) return hooks.currentLevelId();
+    auto* data = Data();
+    if (!data) return 0;
+    const int id = data->GetCurrentLevelId();
+    return id >= data->LevelsCount() ? -1 : id;
 }
 
 NewProgressMapUi* NewProgressMapUi::Create(Node* parent, Vec2 position, Vec2 viewportSize,
@@ -152,6 +153,11 @@ void NewProgressMapUi::ShowSectionsWithinRangeAccordingToCurrentLevel(int curren
     // node plays that part.
     const int c = CurrentLevelId();
     shownLevelId = c == -1 ? LevelCount() - 1 : std::max(0, c - 1);
+    if (auto* data = Data(); data && coinSlider) {
+        coinSlider->GetNode()->SetActive(c != -1);
+        coinSlider->Initialize(data->GetCurrentCoinRewardProgress(), data->GetCoinRewardLimit(),
+                               Core::Data::Constants::CoinRewardPerLoop());
+    }
     ParkMarker();
     for (auto* s : progressMapSectionsList) s->DestroyAllNodes(progressMapNodesList);
     previousSection = currentSection = nextSection = -1;
@@ -225,9 +231,9 @@ void NewProgressMapUi::ParkMarker() {
 
 void NewProgressMapUi::Update(float) {
     if (IsTouchBlocked() || currentSection < 0) return;
-    // Kept within the map's two ends.
-    const float minX = -(contentWidth - nodeFinishPositionOffset);
-    const float maxX = -nodeStartPositionOffset;
+    // Kept between where the map rests for the first level and where it rests after the last.
+    const float minX = ProgressMapLayout::SliderEndX(-1, LevelCount());
+    const float maxX = ProgressMapLayout::SliderStartX(0, LevelCount());
     Vec2 p = contentTransform->anchoredPosition;
     if (p.x < minX || p.x > maxX) {
         p.x = std::clamp(p.x, minX, maxX);
@@ -235,7 +241,9 @@ void NewProgressMapUi::Update(float) {
         scroll->StopMovement();
     }
     NewProgressMapSection* looked = progressMapSectionsList[static_cast<size_t>(currentSection)];
-    const float edge = -contentTransform->anchoredPosition.x;
+    // Past the last section's end (where the map rests after the last level) still reads as the
+    // last section, not as none.
+    const float edge = std::clamp(-contentTransform->anchoredPosition.x, 0.0f, contentWidth - 1.0f);
     if (edge >= looked->sectionStartCoordinate && edge < looked->sectionFinishCoordinate) return;
     looked->isCurrentNode = false;
     std::vector<ProgressMapLayout::SectionRange> ranges;
@@ -267,7 +275,10 @@ void NewProgressMapUi::AnimateLevelTransition(int) {
         return;
     }
     gameOverBanner->SetActive(false);
-    Core::Ui::UiSounds::PlaySound("SliderProgress");
+    if (coinSlider && coinSlider->GetNode()->ActiveSelf())
+        coinSlider->Animate(kSlideDuration);
+    else
+        Core::Ui::UiSounds::PlaySound("SliderProgress");
     if (NewProgressMapNode* solved = NodeOfLevel(c)) solved->AnimateLevelSolved();
     if (NewProgressMapNode* reached = NodeOfLevel(c + 1)) {
         reached->AnimateLevelReached();

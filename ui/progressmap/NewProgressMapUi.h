@@ -18,6 +18,7 @@ class ScrollView;
 class Text;
 }  // namespace Engine
 class NewProgressMapNode;
+class CoinProgressSliderUI;
 
 // The horizontal map of every level on the finish screen: one section per catalogue theme, a node
 // per level, the marker over the current level. Only the section in view and its two neighbours
@@ -45,6 +46,8 @@ public:
         std::function<bool()> needsTicketAndHasNone;  // the ticket gate
         std::function<void()> openNoTicketsDialog;
         std::function<void(Engine::Node* chest)> openChestInstruction;
+        // Levels passed, -1 after the last; unset, the data manager answers.
+        std::function<int()> currentLevelId;
     };
 
     static NewProgressMapUi* Instance();
@@ -53,6 +56,8 @@ public:
                                     const std::vector<Core::Data::Theme>& themes, int levelCount);
 
     void SetHooks(Hooks h) { hooks = std::move(h); }
+    // The bar of levels to the next gold, filled as the map moves on.
+    void SetCoinProgressSlider(CoinProgressSliderUI* slider) { coinSlider = slider; }
 
     void ShowSectionsWithinRangeAccordingToCurrentLevel(int currentLevel);
     void OrganizeSectionVisibilities(int index, NewProgressMapSection::InitializationType type);
@@ -90,6 +95,7 @@ public:
 
 private:
     NewProgressMapSection::NodeContext Context() const;
+    int CurrentLevelId() const;
     void ParkMarker();
     void NodeCreated(NewProgressMapNode* node);
     void ChestInstructionCheck();
@@ -112,5 +118,6 @@ private:
     Engine::FadeGroup* group = nullptr;
     Engine::Ref<Engine::Node> chestImageTransform;
     Engine::Tween slide;
+    CoinProgressSliderUI* coinSlider = nullptr;
     Hooks hooks;
 };

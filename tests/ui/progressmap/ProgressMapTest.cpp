@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "core/data/Constants.h"
+#include "core/localization/StringService.h"
+#include "engine/scene/FadeGroup.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Text.h"
 #include "engine/storage/Preferences.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/FinishCanvasManager.h"
@@ -203,6 +206,95 @@ TEST_F(ProgressMapTest, ALevelFourFinishPaysItsGoldThroughTheOfferDialog) {
     EXPECT_EQ(data->GetCoins(), coins + Core::Data::Constants::CoinRewardPerLoop());
     StepSeconds(2.0f);
     EXPECT_TRUE(finish->IsNextLevelButtonShown());
+    EXPECT_FALSE(shown->IsTouchBlocked()) << "the player may scroll the map while the button waits";
+    const Engine::Vec2 centre = runtime->GetCamera().CanvasToScreen(shown->GetNode()->CanvasPosition());
+    const float before = shown->ContentTransform()->anchoredPosition.x;
+    runtime->GetInput().QueuePointerDown(centre + Engine::Vec2{150, 0});
+    Step();
+    for (int i = 1; i <= 10; ++i) {
+        runtime->GetInput().QueuePointerMove(centre + Engine::Vec2{150.0f - 30.0f * i, 0});
+        Step();
+    }
+    runtime->GetInput().QueuePointerUp(centre + Engine::Vec2{-150, 0});
+    Step();
+    EXPECT_LT(shown->ContentTransform()->anchoredPosition.x, before - 100.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The map's continue (the current node): the next level, the no-tickets dialog when the ticket
+// gate is shut, and the menu after the last level.
+TEST_F(ProgressMapTest, ContinueLoadsTheNextLevelUnlessTheTicketGateOrTheEndSaysOtherwise) {
+    BuildMap({}, 20);
+    int loads = 0, ticketDialogs = 0, menus = 0;
+    bool gateShut = false;
+    NewProgressMapUi::Hooks hooks;
+    hooks.loadNextLevel = [&] { ++loads; };
+    hooks.backToMenu = [&] { ++menus; };
+    hooks.needsTicketAndHasNone = [&] { return gateShut; };
+    hooks.openNoTicketsDialog = [&] { ++ticketDialogs; };
+    map->SetHooks(hooks);
+    while (data->GetCurrentLevelId() < 3) data->LevelPassed();
+    map->ShowSectionsWithinRangeAccordingToCurrentLevel(3);
+
+    gateShut = true;
+    map->ContinueButtonTapped();
+    EXPECT_EQ(ticketDialogs, 1);
+    EXPECT_EQ(loads, 0);
+    gateShut = false;
+    map->ContinueButtonTapped();
+    EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(map->IsTouchBlocked());
+    EXPECT_EQ(menus, 0);
+}
+
+TEST_F(ProgressMapTest, AfterTheLastLevelTheMapShowsTheEndAndContinueGoesToTheMenu) {
+    const int levels = 30;
+    BuildMap({}, levels);
+    int menus = 0, loads = 0;
+    NewProgressMapUi::Hooks hooks;
+    hooks.currentLevelId = [] { return -1; };
+    hooks.backToMenu = [&] { ++menus; };
+    hooks.loadNextLevel = [&] { ++loads; };
+    map->SetHooks(hooks);
+    map->ShowSectionsWithinRangeAccordingToCurrentLevel(-1);
+    map->AnimateLevelTransition(-2);
+    StepSeconds(1.0f);
+    EXPECT_TRUE(map->GameOverText()->GetNode()->ActiveInHierarchy());
+    EXPECT_EQ(map->GameOverText()->text, Core::Localization::StringService::Get(Core::Enums::StringKeys::OYUN_BITTI));
+    ASSERT_NE(map->NodeOfLevel(levels), nullptr);
+    EXPECT_TRUE(map->NodeOfLevel(levels)->Tick()->ActiveSelf());
+    EXPECT_FLOAT_EQ(map->ContentTransform()->anchoredPosition.x, ProgressMapLayout::SliderEndX(-1, levels));
+    map->ContinueButtonTapped();
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(loads, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A finger drag moves the map through the real input path once it has stopped sliding.
+TEST_F(ProgressMapTest, AFingerDragScrollsTheMap) {
+    BuildMap(Catalogue({0, 10, 20}), 30);
+    map->ShowSectionsWithinRangeAccordingToCurrentLevel(0);
+    map->Group()->alpha = 1.0f;
+    map->SetTouchBlocked(false);
+    map->ScrollContentTo(-420.0f);
+    Step();
+    const Engine::Vec2 centre = runtime->GetCamera().CanvasToScreen(map->GetNode()->CanvasPosition());
+    const float before = map->ContentTransform()->anchoredPosition.x;
+    runtime->GetInput().QueuePointerDown(centre + Engine::Vec2{150, 0});
+    Step();
+    for (int i = 1; i <= 10; ++i) {
+        runtime->GetInput().QueuePointerMove(centre + Engine::Vec2{150.0f - 30.0f * i, 0});
+        Step();
+    }
+    runtime->GetInput().QueuePointerUp(centre + Engine::Vec2{-150, 0});
+    Step();
+    EXPECT_LT(map->ContentTransform()->anchoredPosition.x, before - 100.0f);
 }
 
 }  // namespace
