@@ -87,23 +87,25 @@ KeyboardFocus* KeyboardFocus::Create(Node* root) {
     return focus;
 }
 
+Node* KeyboardFocus::Scope() const {
+    auto* dialogs = DialogController::Instance();
+    if (dialogs && dialogs->IsDialogOpen()) return dialogs->CurrentDialog();
+    auto* screens = CanvasManager::Instance();
+    if (!screens || screens->isAnimating) return nullptr;
+    auto* gm = Logic::GameManager::Instance();
+    const Enums::ScreenType screen = screens->currentScreen;
+    const bool finished = screen == Enums::ScreenType::Game && gm && gm->gameState == Enums::GameState::End;
+    // Every full screen's controls live under the screens' common parent; hidden screens are
+    // switched off and add nothing.
+    if (screen == Enums::ScreenType::Menu || screen == Enums::ScreenType::ThemeStore ||
+        screen == Enums::ScreenType::DailyPuzzleMap || finished)
+        return screens->baseTransform;
+    return nullptr;
+}
+
 std::vector<Selectable*> KeyboardFocus::Candidates() const {
     std::vector<Selectable*> found;
-    auto* dialogs = DialogController::Instance();
-    auto* screens = CanvasManager::Instance();
-    if (dialogs && dialogs->IsDialogOpen()) {
-        Collect(dialogs->CurrentDialog(), found);
-    } else if (screens && !screens->isAnimating) {
-        auto* gm = Logic::GameManager::Instance();
-        const Enums::ScreenType screen = screens->currentScreen;
-        const bool finished = screen == Enums::ScreenType::Game && gm && gm->gameState == Enums::GameState::End;
-        if (screen == Enums::ScreenType::Menu || screen == Enums::ScreenType::ThemeStore ||
-            screen == Enums::ScreenType::DailyPuzzleMap || finished) {
-            // Every full screen's controls live under the screens' common parent; hidden screens
-            // are switched off and add nothing.
-            if (screens->baseTransform) Collect(screens->baseTransform, found);
-        }
-    }
+    Collect(Scope(), found);
     std::stable_sort(found.begin(), found.end(), [](Selectable* a, Selectable* b) {
         const Engine::Rect ra = CanvasRect(a->GetNode());
         const Engine::Rect rb = CanvasRect(b->GetNode());
@@ -119,14 +121,18 @@ void KeyboardFocus::Update(float) {
     Engine::Runtime* runtime = Engine::Runtime::Current();
     if (!runtime) return;
     const Engine::Input& input = runtime->GetInput();
-    if (Engine::InputField::Focused()) return;
-    const std::vector<Selectable*> candidates = Candidates();
+    // The frame belongs to the place it was set in (a dialog, the screens): a new place, or a
+    // control that went away, drops it.
+    Node* scope = Scope();
     Selectable* current = focused.Get();
-    if (current && std::find(candidates.begin(), candidates.end(), current) == candidates.end()) {
+    if (current && (scope != focusScope.Get() || !IsControl(current) || !current->GetNode()->ActiveInHierarchy()))
         focused.Reset();
-        current = nullptr;
+    focusScope = scope;
+    if (input.KeysThisFrame().empty() || Engine::InputField::Focused() || !scope) {
+        ShowFrame();
+        return;
     }
-    if (!candidates.empty()) {
+    {
         for (const Engine::KeyPress& key : input.KeysThisFrame()) {
             if (key.modifiers & (Engine::kModCtrl | Engine::kModAlt)) continue;
             const bool back = (key.modifiers & Engine::kModShift) != 0;

@@ -25,11 +25,14 @@ public:
     Engine::Selectable* Focused() const { return focused.Get(); }
 
 private:
+    // Where the focus moves now: the dialog on top, the full screens, or nowhere (play).
+    Engine::Node* Scope() const;
     void Move(int step);
     void ShowFrame();
 
     Engine::Ref<Engine::Selectable> focused;
     Engine::Ref<Engine::Node> frame;
+    Engine::Ref<Engine::Node> focusScope;
 };
 
 }  // namespace Core::Ui

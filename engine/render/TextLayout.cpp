@@ -299,6 +299,34 @@ private:
     float size;
 };
 
+// Words on a line of glyph indices: one more than its runs of spaces.
+int WordsOn(const std::vector<size_t>& line, const std::vector<Glyph>& glyphs) {
+    if (line.empty()) return 0;
+    int words = 1;
+    for (size_t n = 1; n < line.size(); ++n)
+        if (glyphs[line[n]].space && !glyphs[line[n - 1]].space) ++words;
+    return words;
+}
+
+// A wrapped text whose last line holds one word under a line of several reads badly: the lines are
+// broken again at a narrower width, as long as that keeps their number, so the last word has company.
+void AvoidLoneLastWord(const LineBuilder& builder, const std::vector<Glyph>& glyphs, float width,
+                       std::vector<std::vector<size_t>>& ranges) {
+    if (ranges.size() < 2 || WordsOn(ranges.back(), glyphs) != 1 || WordsOn(ranges[ranges.size() - 2], glyphs) < 2)
+        return;
+    for (const Glyph& g : glyphs)
+        if (g.newline) return;  // lines the text breaks itself are the writer's choice
+    for (float share = 0.96f; share >= 0.5f; share -= 0.04f) {
+        bool broke = false;
+        auto narrower = builder.Break(true, width * share, &broke);
+        if (broke || narrower.size() != ranges.size()) return;
+        if (WordsOn(narrower.back(), glyphs) >= 2) {
+            ranges = std::move(narrower);
+            return;
+        }
+    }
+}
+
 TextLayout LayoutAtSize(const std::vector<Glyph>& glyphs, const std::vector<Look>& looks, const Rect& rect,
                         const TextLayoutSettings& settings, const FontMetrics& metrics, float size) {
     TextLayout layout;
@@ -314,6 +342,7 @@ TextLayout LayoutAtSize(const std::vector<Glyph>& glyphs, const std::vector<Look
     bool wrap = settings.wrap && rect.w > 0.0f;
     bool brokeWord = false;
     auto ranges = builder.Break(wrap, rect.w, &brokeWord);
+    if (wrap && !brokeWord) AvoidLoneLastWord(builder, glyphs, rect.w, ranges);
 
     const float advance = layout.lineHeight * settings.lineSpacing;
     const float blockHeight = layout.lineHeight + advance * static_cast<float>(ranges.size() - 1);

@@ -444,9 +444,13 @@ void GameBoardUI::ResizeBoard(bool animated, int maxRow, int maxColumn) {
     if (letterBoxList.empty()) return;
     Node* node = GetNode();
     const float e = letterBoxList.front()->GetBoxSize();
-    const float parentWidth = node->Parent() ? node->Parent()->Size().x : node->Size().x;
+    const Vec2 parentSize = node->Parent() ? node->Parent()->Size() : node->Size();
     node->sizeDelta = {e * static_cast<float>(maxColumn), e * static_cast<float>(maxRow)};
-    const Vec2 target{(parentWidth - e * static_cast<float>(maxColumn)) * 0.5f, 0.0f};
+    // A board laid out anew stands a little above the footer, by a share of the room above it, so
+    // a low board does not sit pressed onto the footer under a wide empty band. The lift stays for
+    // the level: the cells keep falling onto the same floor.
+    if (!animated) boardLift = std::clamp((parentSize.y - e * static_cast<float>(maxRow)) * LiftShare, 0.0f, MaxLift);
+    const Vec2 target{(parentSize.x - e * static_cast<float>(maxColumn)) * 0.5f, IsFallingWords() ? 0.0f : boardLift};
     if (!animated) {
         trimTween.Kill();
         targetAnchoredPosition = target;

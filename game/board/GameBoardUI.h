@@ -48,6 +48,9 @@ public:
     static constexpr float FinishLevelDelay = 0.15f;
     static constexpr float ShuffleFadeAlpha = 0.6f;
     static constexpr float TutorialDimmedLetterAlpha = 0.6f;
+    // A board laid out anew stands this share of the free height above its floor, at most MaxLift.
+    static constexpr float LiftShare = 0.3f;
+    static constexpr float MaxLift = 220.0f;
 
     static GameBoardUI* Instance();
 
@@ -161,6 +164,8 @@ private:
     Engine::RoutineHandle finishSequence;
     Engine::Tween trimTween;
     Engine::Vec2 targetAnchoredPosition;
+    // How far the board stands above its area's bottom edge this level (canvas units).
+    float boardLift = 0.0f;
     bool subscribed = false;
 };
 

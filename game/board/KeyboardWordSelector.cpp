@@ -187,7 +187,14 @@ void KeyboardWordSelector::Clear() {
 }
 
 bool KeyboardWordSelector::TakeBackKey() {
-    if (typed.empty()) return false;
+    if (!detector || !detector->IsAvailable()) return false;
+    // Letters whose selection something else has already cleared (a dialog) are not in the way.
+    if (!typed.empty() && !SelectionIsOurs()) {
+        typed.clear();
+        runs.clear();
+    }
+    // A click waiting for its second click is let go the same way.
+    if (typed.empty() && !detector->ClickAnchor()) return false;
     Clear();
     return true;
 }

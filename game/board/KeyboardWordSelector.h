@@ -30,7 +30,8 @@ public:
 
     // The letters typed so far, upper-cased, one entry per letter.
     const std::vector<std::string>& TypedLetters() const { return typed; }
-    // Escape while letters are typed clears them and is used up; false when there was nothing to clear.
+    // Escape while letters are typed (or a click waits for its second) clears them and is used up;
+    // false when there was nothing to clear.
     bool TakeBackKey();
     // Every straight run of live touchable cells (any of the four directions) that spells the
     // letters; runs reading right or down come first, then left and up, each from the top-left.

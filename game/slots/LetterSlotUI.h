@@ -27,8 +27,9 @@ public:
     static constexpr int BackgroundOrder = 3;
     static constexpr int TextOrder = 4;
     static constexpr int LetterOrder = 6;
-    // Share of the theme's word-slot colour an empty tile shows: the background glows through.
-    static constexpr float EmptyTileAlpha = 0.26f;
+    // Share of the theme's word-slot colour an empty tile shows: the background glows through, but
+    // the tile keeps a contrast of 3:1 or more against it.
+    static constexpr float EmptyTileAlpha = 0.72f;
     // The tile is a little smaller than its place, so neighbouring tiles stand apart.
     static constexpr float TileInset = 0.06f;
 

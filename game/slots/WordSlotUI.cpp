@@ -210,6 +210,7 @@ void WordSlotUI::TakeLetterTextsAndAnimate(std::vector<Node*> letterImageList, s
             }
             MoveUnderPlace(image, place->GetNode());
             Core::Utils::VokarinUtils::SetCanvasSortOrder(image, FlyingLetterOrder, "LetterBox");
+            if (!combo) GiveFlyingTile(image, static_cast<float>(i) * FlyInStagger + FlyInFlightTime);
         }
         SlideImageAnimation(image, i, i == count - 1 ? std::move(finishAction) : std::function<void()>());
         place->HideText();
@@ -218,6 +219,23 @@ void WordSlotUI::TakeLetterTextsAndAnimate(std::vector<Node*> letterImageList, s
         Engine::TweenFade(slotBackgroundGroup, 1.0f, 0.2f);
         for (LetterSlotUI* place : letterSlotList) place->FadeOutBackground(0.25f);
     }
+}
+
+void WordSlotUI::GiveFlyingTile(Node* image, float seconds) {
+    // The letter travels on its tile, so it reads as the cell it was, over whatever it crosses; the
+    // tile melts away as the letter settles into its place.
+    Node* tile = Node::Create("FlyingTile", image);
+    tile->SetAnchors({-0.08f, -0.16f}, {1.08f, 1.04f});
+    tile->sizeDelta = {0, 0};
+    tile->anchoredPosition = {0, 0};
+    Core::Utils::VokarinUtils::SetCanvasSortOrder(tile, FlyingLetterOrder - 1, "LetterBox");
+    auto* face = tile->AddComponent<Engine::Image>("Sprites/LetterBox/FaceSelected");
+    const float fade = std::min(0.2f, seconds * 0.5f);
+    Engine::TweenFade(face, 0.0f, fade).SetDelay(std::max(0.0f, seconds - fade));
+    Engine::Ref<Node> tileRef(tile);
+    Engine::MakeSequence(tile).AppendInterval(seconds + 0.05f).AppendCallback([tileRef] {
+        if (tileRef) tileRef->Destroy();
+    });
 }
 
 void WordSlotUI::SlideImageAnimation(Node* image, int index, std::function<void()> finishAction) {

@@ -91,6 +91,8 @@ public:
     void DisableAllEffects();
 
 private:
+    // A copy of the selected cell's face under a flying letter for the length of its trip.
+    void GiveFlyingTile(Engine::Node* image, float seconds);
     void SlideImageAnimation(Engine::Node* image, int index, std::function<void()> finishAction);
     void BuildEffects();
 

@@ -296,8 +296,8 @@ TEST_F(LevelThreeTest, AWrongWordAndAnExtraWordLookDifferent) {
 }
 
 // Every label on the menu, the settings dialog, the game screen and the dictionary dialog is at
-// least 14 pixels high at the default window, with normal and with large text; large text makes
-// labels larger, and the settings survive a restart.
+// least 14 pixels high at the default window, with normal text, large text and high contrast;
+// large text makes labels larger, and the settings survive a restart.
 TEST_F(LevelThreeTest, NoTextUnderFourteenPixelsAndLargeTextIsLarger) {
     auto pass = [&](const std::string& tag) {
         return "wait 3\n"
@@ -333,12 +333,14 @@ TEST_F(LevelThreeTest, NoTextUnderFourteenPixelsAndLargeTextIsLarger) {
                "screenshot " +
                Path(("dictionary-" + tag + ".png").c_str()) + "\n";
     };
-    RunResult normal = Play(pass("normal") +
-                            "key escape\nwait 1\nkey escape\nwait 1.5\ntap SettingsButton\nwait 1\n"
-                            "tap LargeTextToggle\ntap HighContrastToggle\nwait 0.5\n");
+    // Back to the menu and into the settings, where the next run's switches are set.
+    const std::string toSettings = "key escape\nwait 1\nkey escape\nwait 1.5\ntap SettingsButton\nwait 1\n";
+    RunResult normal = Play(pass("normal") + toSettings + "tap LargeTextToggle\nwait 0.5\n");
     ASSERT_EQ(normal.status, 0) << normal.output;
-    RunResult large = Play(pass("large"));
+    RunResult large = Play(pass("large") + toSettings + "tap LargeTextToggle\ntap HighContrastToggle\nwait 0.5\n");
     ASSERT_EQ(large.status, 0) << large.output;
+    RunResult contrast = Play(pass("contrast"));
+    ASSERT_EQ(contrast.status, 0) << contrast.output;
 
     // The smallest label of a dump, by the "px" the layout gives it, and the size of one label.
     auto smallest = [](const std::string& dump, std::string* which) {
@@ -354,7 +356,7 @@ TEST_F(LevelThreeTest, NoTextUnderFourteenPixelsAndLargeTextIsLarger) {
         return least;
     };
     for (const char* screen : {"menu", "settings", "game", "dictionary"}) {
-        for (const char* tag : {"normal", "large"}) {
+        for (const char* tag : {"normal", "large", "contrast"}) {
             SCOPED_TRACE(std::string(screen) + " " + tag);
             const std::string dump = Read(Path((std::string(screen) + "-" + tag + ".json").c_str()));
             ASSERT_NE(dump.find("\"texts\""), std::string::npos);
@@ -371,7 +373,9 @@ TEST_F(LevelThreeTest, NoTextUnderFourteenPixelsAndLargeTextIsLarger) {
     const float after = labelPx(Read(Path("menu-large.json")), "Bulmaca 4");
     EXPECT_GT(before, 0.0f);
     EXPECT_GT(after, before * 1.1f);
-    EXPECT_NE(Read(Path("game-large.json")).find("\"highContrast\": 1"), std::string::npos);
+    EXPECT_EQ(labelPx(Read(Path("menu-contrast.json")), "Bulmaca 4"), before);
+    EXPECT_NE(Read(Path("game-contrast.json")).find("\"highContrast\": 1"), std::string::npos);
+    EXPECT_NE(Read(Path("game-contrast.json")).find("\"largeText\": 0"), std::string::npos);
 }
 
 // Without a mouse: Tab to the settings button and Enter open the dialog; Tab moves from the

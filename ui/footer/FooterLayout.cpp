@@ -1,5 +1,8 @@
 #include "ui/footer/FooterLayout.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/data/Constants.h"
 
 namespace GameSystem::UI::Footer {
@@ -44,6 +47,26 @@ std::optional<FooterLayout::Arrangement> FooterLayout::ForVariant(FooterButtonUi
             return Arrangement{{0.125f, 0.395f, 0.66f, 0.875f, 0.875f}, Look::RectangularPurple};
     }
     return std::nullopt;
+}
+
+FooterLayout::Arrangement FooterLayout::SpreadShown(Arrangement arrangement, const Visibility& visibility) {
+    std::vector<float> places;
+    std::vector<size_t> shown;
+    for (size_t i = 0; i < kButtonCount; ++i) {
+        const float x = arrangement.anchorX[i];
+        if (std::find(places.begin(), places.end(), x) == places.end()) places.push_back(x);
+        if (visibility.shown[i]) shown.push_back(i);
+    }
+    if (shown.empty() || shown.size() >= places.size()) return arrangement;
+    const auto [lo, hi] = std::minmax_element(places.begin(), places.end());
+    const float left = *lo;
+    const float span = *hi - *lo;
+    std::stable_sort(shown.begin(), shown.end(),
+                     [&](size_t a, size_t b) { return arrangement.anchorX[a] < arrangement.anchorX[b]; });
+    const float n = static_cast<float>(shown.size());
+    for (size_t k = 0; k < shown.size(); ++k)
+        arrangement.anchorX[shown[k]] = left + span * (static_cast<float>(k) + 0.5f) / n;
+    return arrangement;
 }
 
 }  // namespace GameSystem::UI::Footer

@@ -41,6 +41,10 @@ public:
 
     // Nothing for a value outside A..D: the footer then keeps the layout it was built with.
     static std::optional<Arrangement> ForVariant(Core::Enums::FooterButtonUiType variant);
+    // While some buttons are still locked, the shown ones share the bar evenly (in their order),
+    // instead of keeping their places with holes between them; with every place in use the
+    // arrangement is kept as it is.
+    static Arrangement SpreadShown(Arrangement arrangement, const Visibility& visibility);
 };
 
 }  // namespace GameSystem::UI::Footer

@@ -205,7 +205,7 @@ void GameFooterUI::InitializePowerUps(const Core::Models::Level& level) {
     if (auto* data = Data()) dictionaryFillImage->SetFillAmount(data->GetDictionaryMasterPercent());
 
     if (auto arrangement = FooterLayout::ForVariant(CurrentVariant())) {
-        OrganizeButtonPositions(*arrangement);
+        OrganizeButtonPositions(FooterLayout::SpreadShown(*arrangement, visibility));
         OrganizeButtonImages(*arrangement);
     }
     SetButtonsUi();

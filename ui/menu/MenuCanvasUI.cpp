@@ -148,6 +148,8 @@ MenuCanvasUI* MenuCanvasUI::Create(Node* menuCanvas, Node* safeArea) {
     auto daily = MakeTileButton(safeArea, "DailyPuzzleButton", "Sprites/Ui/Calendar",
                                 StringService::Get(StringKeys::GUNLUK_BULMACA_2LINES), {-170, -420}, Palette::Sun,
                                 Color::Hex(0xE39A12));
+    // Dark brown on the yellow face: white there reads at barely 1.6:1.
+    daily.label->color = Color::Hex(0x4A2A00);
     view->dailyPuzzleButton = daily.button;
     auto themes =
         MakeTileButton(safeArea, "ThemesButton", "Sprites/Ui/Palette", StringService::Get(StringKeys::TEMALAR),

@@ -54,6 +54,9 @@ TEST(TextLayoutTest, BreaksLines) {
         {"ab\n", 100, false, {"ab", ""}},
         {"aaa bbb\nccc ddd", 20, true, {"aaa", "bbb", "ccc", "ddd"}},
         {"ğüş ıöç", 20, true, {"ğüş", "ıöç"}},             // letters count as one each, not per byte
+        // One word alone under a full line: broken narrower, same number of lines, company for it.
+        {"aa bb cc dd ee", 52, true, {"aa bb cc", "dd ee"}},
+        {"aa bb cc dd\nee", 52, true, {"aa bb cc dd", "ee"}},  // the writer's own break stays
         {"", 100, true, {}},
     };
     for (const Case& c : cases) {

@@ -69,7 +69,9 @@ TEST_F(BoardTrimTest, RemovingTheRightmostColumnNarrowsAndRecentresTheBoard) {
     Engine::Node* node = board->GetNode();
     EXPECT_EQ(node->Size(), Engine::Vec2(3 * kCell, 2 * kCell));
     EXPECT_FLOAT_EQ(node->anchoredPosition.x, (1000.0f - 3 * kCell) * 0.5f);
-    EXPECT_FLOAT_EQ(node->anchoredPosition.y, 0.0f);
+    // A low board stands a share of the free height above the area's floor (900 high, 2 rows).
+    const float lift = std::min((900.0f - 2 * kCell) * GameBoardUI::LiftShare, GameBoardUI::MaxLift);
+    EXPECT_FLOAT_EQ(node->anchoredPosition.y, lift);
 
     auto word = CellsOfWord(0);
     board->allWords[0].isSolved = true;
@@ -79,7 +81,8 @@ TEST_F(BoardTrimTest, RemovingTheRightmostColumnNarrowsAndRecentresTheBoard) {
     EXPECT_FLOAT_EQ(board->TargetAnchoredPosition().x, (1000.0f - 2 * kCell) * 0.5f);
     StepSeconds(GameBoardUI::TrimDuration + 0.05f);
     EXPECT_NEAR(node->anchoredPosition.x, (1000.0f - 2 * kCell) * 0.5f, 0.01f);
-    EXPECT_FLOAT_EQ(node->anchoredPosition.y, 0.0f);
+    // The floor stays where it was for the rest of the level.
+    EXPECT_FLOAT_EQ(node->anchoredPosition.y, lift);
 }
 
 TEST_F(BoardTrimTest, CellsSlideToTheirNewPlacesAndOnlyTheBottomRowKeepsAShadow) {

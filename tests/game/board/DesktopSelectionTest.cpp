@@ -104,4 +104,16 @@ TEST_F(DesktopSelectionTest, TwoClicksSelectTheRunBetweenThem) {
     EXPECT_EQ(holder->GetWrongAttemptCount(), 0);
 }
 
+TEST_F(DesktopSelectionTest, EscapeLetsGoOfAWaitingClickButNotOfLettersADialogCleared) {
+    Click(1, 0);
+    EXPECT_TRUE(selector->TakeBackKey());
+    EXPECT_EQ(Selected(), "");
+    EXPECT_FALSE(selector->TakeBackKey());
+    // A dialog opening clears the selection; the letters typed for it no longer hold the key.
+    Type("kaş");
+    ASSERT_EQ(Selected(), "KAŞ");
+    hub->DialogStarted();
+    EXPECT_FALSE(selector->TakeBackKey());
+}
+
 }  // namespace
