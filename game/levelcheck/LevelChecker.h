@@ -188,7 +188,8 @@ private:
     bool dictionaryLoaded = false;
     std::unordered_set<std::string> dictionary;
     std::map<std::string, AllowList> allowLists;  // by file name
-    std::map<std::string, std::optional<std::unordered_set<std::string>>> blockLists;  // by file name
+    // Lower-case blocked words by block list file name; none when the language has no list.
+    std::map<std::string, std::optional<std::unordered_set<std::string>>> blockLists;
     // The upper-case words of each level of the last checked file of a kind, for the daily rule.
     std::map<LevelFileKind, std::vector<std::vector<std::string>>> levelWords;
     std::vector<std::string> notes;  // checks that could not run, for the summary

@@ -483,9 +483,9 @@ TEST(LevelCheckerShippedTest, ShippedLevelFilesPass) {
     EXPECT_EQ(checker.ErrorCount(), 0) << errors;
     ASSERT_EQ(checker.Summaries().size(), 3u);
     for (const auto& summary : checker.Summaries()) EXPECT_TRUE(summary.loaded) << summary.file;
-    EXPECT_GE(checker.Summaries()[0].levelCount, 550);
-    EXPECT_GE(checker.Summaries()[1].levelCount, 550);
-    EXPECT_GE(checker.Summaries()[2].levelCount, 150);
+    EXPECT_GE(checker.Summaries()[0].levelCount, 600);
+    EXPECT_GE(checker.Summaries()[1].levelCount, 600);
+    EXPECT_GE(checker.Summaries()[2].levelCount, 365);
 }
 
 }  // namespace
