@@ -33,6 +33,25 @@ void BM_GenerationRunEightLongWords(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerationRunEightLongWords);
 
+// The case of the speed goal: eight words of up to nine letters, Turkish letters among them.
+std::vector<Core::Models::Word> EightWordsUpToNine() {
+    return Core::Models::Word::FromLevelWords(
+        {"klavyeler", "ekranlar", "hoparlör", "yazıcılar", "tarayıcı", "modemler", "kablolar", "çağrı"},
+        Core::Localization::CultureInfo::Turkish());
+}
+
+void BM_GenerationRunEightWordsUpToNine(benchmark::State& state) {
+    const auto words = EightWordsUpToNine();
+    GameSystem::UI::Board::GameBoardGenerationCore core;
+    core.SetBoxSizeLimit(150);
+    Engine::Random::Instance().Seed(1);
+    for (auto _ : state) {
+        core.MakeRun(words, -1);
+        benchmark::DoNotOptimize(core.GetItemSize({900, 1200}));
+    }
+}
+BENCHMARK(BM_GenerationRunEightWordsUpToNine);
+
 // One frame of the level-start search (variant B): a run, and keeping it if it is more compact.
 void BM_LevelStartSearchFrame(benchmark::State& state) {
     const auto words = LongWords();
@@ -59,6 +78,33 @@ void BM_StraightRunFinderFullBoard(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(cells.size());
 }
 BENCHMARK(BM_StraightRunFinderFullBoard);
+
+// The availability check of the speed goal: every cell of a freshly generated board of the eight
+// words, none solved, as the level checker asks it (is the board stuck?) and as the board asks it
+// after a found word (which words, by which cells).
+void BM_AvailabilityCheckFullBoard(benchmark::State& state) {
+    const auto words = EightWordsUpToNine();
+    GameSystem::UI::Board::GameBoardGenerationCore core;
+    Engine::Random::Instance().Seed(2);
+    core.MakeRun(words, -1);
+    const auto cells = core.Board().OccupiedCells();
+    for (auto _ : state) {
+        auto result = GameSystem::UI::Board::StraightRunFinder::Find(words, cells);
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["cells"] = static_cast<double>(cells.size());
+}
+BENCHMARK(BM_AvailabilityCheckFullBoard);
+
+void BM_StuckCheckFullBoard(benchmark::State& state) {
+    const auto words = EightWordsUpToNine();
+    GameSystem::UI::Board::GameBoardGenerationCore core;
+    Engine::Random::Instance().Seed(2);
+    core.MakeRun(words, -1);
+    const auto cells = core.Board().OccupiedCells();
+    for (auto _ : state) benchmark::DoNotOptimize(GameSystem::UI::Board::StraightRunFinder::IsStuck(words, cells));
+}
+BENCHMARK(BM_StuckCheckFullBoard);
 
 }  // namespace
 

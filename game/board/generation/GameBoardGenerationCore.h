@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <limits>
 #include <optional>
 #include <string>
@@ -159,12 +160,46 @@ public:
     void SetBoxSizeLimit(float limit) { boxSizeLimit = limit; }
 
 private:
+    // A word as the runs use it: split into letters once, not on every run.
+    struct PreparedWord {
+        int id = 0;
+        std::string text;  // Word::word, to tell whether the next run has the same words
+        std::vector<std::string> letters;
+        int Length() const { return static_cast<int>(letters.size()); }
+    };
+    // The letters IsSoundBoard expects: per word id, the letters at letterId 0, 1, ... in one block.
+    struct SoundTable {
+        struct Slot {
+            int id = 0;
+            std::size_t first = 0;
+            int length = 0;
+        };
+        std::vector<Slot> slots;
+        std::vector<std::string> letters;
+    };
+
+    // The words of the runs, split once: rebuilt only when a run gets other words (a new level or
+    // fewer unsolved words), so a run itself allocates nothing.
+    const std::vector<PreparedWord>& Prepare(const std::vector<Core::Models::Word>& words);
+    static PreparedWord PrepareOne(const Core::Models::Word& word);
+    static SoundTable MakeSoundTable(const std::vector<PreparedWord>& words);
+    static bool IsSound(const BoardGrid& grid, const SoundTable& table, std::vector<unsigned char>& seen);
+
+    void SetBoardSizeFor(const std::vector<PreparedWord>& words);
+    void InitializeBoardFor(const std::vector<Core::Models::Word>& words, const std::vector<PreparedWord>& prepared,
+                            int specialLevelNumber);
+    void DecideWordPlacementsFor(const std::vector<PreparedWord>& words);
+    void PlaceHorizontallyFor(const PreparedWord& word);
+    void PlaceVerticallyFor(const PreparedWord& word);
+    void FillHorizontalAvailableColumns(int row, int length, std::vector<int>& columns) const;
+    void FillVerticalAvailableColumns(int length, std::vector<int>& columns, std::vector<int>& firstEmptyRows) const;
+    void StackWordsInRowsFor(const std::vector<PreparedWord>& words);
+
     // Grows the grid (emptying it) when a fixed board would not fit; only a direct call on a grid
     // sized for other words needs it.
     void EnsureBoardFits(int width, int height);
     bool WriteFixedBoardIfAny(const std::vector<Core::Models::Word>& words, int specialLevelNumber);
-    void WriteLetter(int row, int column, const Core::Models::Word& word, const std::vector<std::string>& letters,
-                     int letterId);
+    void WriteLetter(int row, int column, const PreparedWord& word, int letterId);
 
     Core::Enums::GameLanguage language;
     BoardGrid board;
@@ -178,6 +213,16 @@ private:
     float boxSizeLimit = std::numeric_limits<float>::infinity();
     int lastRunAttempts = 0;
     bool lastRunUsedFallback = false;
+
+    std::vector<PreparedWord> preparedWords;
+    SoundTable soundTable;
+    // Working lists of a run, kept so that their memory is reused.
+    std::vector<const PreparedWord*> horizontalOrder;
+    std::vector<const PreparedWord*> verticalOrder;
+    std::vector<int> scratchRows;
+    std::vector<int> scratchColumns;
+    std::vector<int> scratchFirstEmptyRows;
+    std::vector<unsigned char> scratchSeen;
 };
 
 }  // namespace GameSystem::UI::Board
