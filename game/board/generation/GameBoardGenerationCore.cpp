@@ -1,6 +1,7 @@
 #include "game/board/generation/GameBoardGenerationCore.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -64,13 +65,53 @@ const std::vector<GameBoardGenerationCore::PreparedWord>& GameBoardGenerationCor
     if (same) return preparedWords;
     preparedWords.clear();
     preparedWords.reserve(words.size());
-    for (const Word& word : words) preparedWords.push_back(PrepareOne(word));
+    for (const Word& word : words) preparedWords.push_back(PrepareOne(word, letterTable));
     soundTable = MakeSoundTable(preparedWords);
     return preparedWords;
 }
 
-GameBoardGenerationCore::PreparedWord GameBoardGenerationCore::PrepareOne(const Word& word) {
-    return PreparedWord{word.id, word.word, word.Letters()};
+GameBoardGenerationCore::PreparedWord GameBoardGenerationCore::PrepareOne(const Word& word,
+                                                                          std::vector<std::string>& table) {
+    PreparedWord prepared{word.id, word.word, {}};
+    for (const std::string& letter : word.Letters()) prepared.letters.push_back(InternLetter(letter, table));
+    return prepared;
+}
+
+int GameBoardGenerationCore::InternLetter(const std::string& letter, std::vector<std::string>& table) {
+    const auto it = std::find(table.begin(), table.end(), letter);
+    if (it != table.end()) return static_cast<int>(it - table.begin());
+    table.push_back(letter);
+    return static_cast<int>(table.size()) - 1;
+}
+
+void GameBoardGenerationCore::CopyIntoCells(const BoardGrid& grid, CellGrid& cells, std::vector<std::string>& table) {
+    cells.Reset(grid.Width(), grid.Height());
+    for (int row = 0; row < grid.Height(); ++row) {
+        for (int column = 0; column < grid.Width(); ++column) {
+            const Letter& letter = grid.At(row, column);
+            cells.At(row, column) = GridCell{letter.wordId, letter.letterId, InternLetter(letter.letter, table)};
+        }
+    }
+}
+
+Letter GameBoardGenerationCore::LetterOf(const GridCell& cell) const {
+    return Letter(letterTable[static_cast<std::size_t>(cell.letter)], cell.wordId, cell.letterId);
+}
+
+const BoardGrid& GameBoardGenerationCore::Board() const {
+    if (boardViewVersion == board.Version()) return boardView;
+    boardView.Reset(board.Width(), board.Height());
+    for (int row = 0; row < board.Height(); ++row) {
+        for (int column = 0; column < board.Width(); ++column) {
+            const GridCell& cell = board.At(row, column);
+            Letter& letter = boardView.At(row, column);
+            letter.wordId = cell.wordId;
+            letter.letterId = cell.letterId;
+            letter.letter = letterTable[static_cast<std::size_t>(cell.letter)];
+        }
+    }
+    boardViewVersion = board.Version();
+    return boardView;
 }
 
 GameBoardGenerationCore::SoundTable GameBoardGenerationCore::MakeSoundTable(const std::vector<PreparedWord>& words) {
@@ -189,16 +230,12 @@ bool GameBoardGenerationCore::DecideIsReversed() {
 }
 
 void GameBoardGenerationCore::WriteLetter(int row, int column, const PreparedWord& word, int letterId) {
-    // Field by field, so the cell's string keeps its buffer.
-    Letter& cell = board.At(row, column);
-    cell.wordId = word.id;
-    cell.letterId = letterId;
-    cell.letter = word.letters[letterId];
-    cell.row = 0;
-    cell.col = 0;
+    board.At(row, column) = GridCell{word.id, letterId, word.letters[letterId]};
 }
 
-void GameBoardGenerationCore::PlaceHorizontally(const Word& word) { PlaceHorizontallyFor(PrepareOne(word)); }
+void GameBoardGenerationCore::PlaceHorizontally(const Word& word) {
+    PlaceHorizontallyFor(PrepareOne(word, letterTable));
+}
 
 void GameBoardGenerationCore::PlaceHorizontallyFor(const PreparedWord& word) {
     const bool reversed = DecideIsReversed();
@@ -216,7 +253,7 @@ void GameBoardGenerationCore::PlaceHorizontallyFor(const PreparedWord& word) {
     }
 }
 
-void GameBoardGenerationCore::PlaceVertically(const Word& word) { PlaceVerticallyFor(PrepareOne(word)); }
+void GameBoardGenerationCore::PlaceVertically(const Word& word) { PlaceVerticallyFor(PrepareOne(word, letterTable)); }
 
 void GameBoardGenerationCore::PlaceVerticallyFor(const PreparedWord& word) {
     const bool reversed = DecideIsReversed();
@@ -243,14 +280,33 @@ void GameBoardGenerationCore::PlaceVerticallyFor(const PreparedWord& word) {
 int GameBoardGenerationCore::GetHorizontalRowSelect(int length) {
     std::vector<int>& rows = scratchRows;
     rows.clear();
-    for (int column = 0; column < maxWidth; ++column) {
+    if (maxWidth <= 64 && length >= 0) {
+        // The occupied cells of each row as bits, so a stretch of `length` is checked at once.
+        std::vector<std::uint64_t>& occupied = scratchRowMasks;
+        occupied.assign(static_cast<std::size_t>(maxHeight), 0);
         for (int row = 0; row < maxHeight; ++row) {
-            if (!board.IsOccupied(row, column) || length >= maxWidth - column) continue;
-            bool supported = true;
-            if (row > 0) {
-                for (int k = 0; k < length && supported; ++k) supported = board.IsOccupied(row - 1, column + k);
+            for (int column = 0; column < maxWidth; ++column) {
+                if (board.IsOccupied(row, column)) occupied[row] |= std::uint64_t{1} << column;
             }
-            if (supported && std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
+        }
+        const std::uint64_t stretch = length >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
+        for (int column = 0; column < maxWidth - length; ++column) {
+            for (int row = 0; row < maxHeight; ++row) {
+                if (!((occupied[row] >> column) & 1)) continue;
+                const bool supported = row == 0 || ((occupied[row - 1] >> column) & stretch) == stretch;
+                if (supported && std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
+            }
+        }
+    } else {
+        for (int column = 0; column < maxWidth; ++column) {
+            for (int row = 0; row < maxHeight; ++row) {
+                if (!board.IsOccupied(row, column) || length >= maxWidth - column) continue;
+                bool supported = true;
+                if (row > 0) {
+                    for (int k = 0; k < length && supported; ++k) supported = board.IsOccupied(row - 1, column + k);
+                }
+                if (supported && std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
+            }
         }
     }
     if (rows.empty()) return 0;
@@ -378,9 +434,9 @@ BoardLayout GameBoardGenerationCore::BuildLayout(Engine::Vec2 target) {
     const float size = layout.cellSize;
     for (int row = 0; row < board.Height(); ++row) {
         for (int column = 0; column < board.Width(); ++column) {
-            const Letter& cell = board.At(row, column);
+            const GridCell& cell = std::as_const(board).At(row, column);
             if (!cell.IsOccupied()) continue;
-            layout.cells.push_back({BoardIndex(row, column), cell,
+            layout.cells.push_back({BoardIndex(row, column), LetterOf(cell),
                                     Engine::Vec2(size * (static_cast<float>(column) + 0.5f),
                                                  size * (static_cast<float>(row) + 0.5f))});
         }
@@ -395,7 +451,7 @@ std::vector<std::optional<BoardIndex>> GameBoardGenerationCore::PlanNewPositions
     std::map<std::pair<int, int>, BoardIndex> cellOf;
     for (int row = 0; row < board.Height(); ++row) {
         for (int column = 0; column < board.Width(); ++column) {
-            const Letter& cell = board.At(row, column);
+            const GridCell& cell = board.At(row, column);
             if (cell.IsOccupied()) cellOf[{cell.wordId, cell.letterId}] = BoardIndex(row, column);
         }
     }
@@ -411,18 +467,21 @@ std::vector<std::optional<BoardIndex>> GameBoardGenerationCore::PlanNewPositions
 // ---- Checks ---------------------------------------------------------------------------------------
 
 bool GameBoardGenerationCore::IsSoundBoard(const BoardGrid& grid, const std::vector<Word>& words) {
+    std::vector<std::string> table{" "};
     std::vector<PreparedWord> prepared;
-    for (const Word& word : words) prepared.push_back(PrepareOne(word));
+    for (const Word& word : words) prepared.push_back(PrepareOne(word, table));
+    CellGrid cells;
+    CopyIntoCells(grid, cells, table);
     std::vector<unsigned char> seen;
-    return IsSound(grid, MakeSoundTable(prepared), seen);
+    return IsSound(cells, MakeSoundTable(prepared), seen);
 }
 
-bool GameBoardGenerationCore::IsSound(const BoardGrid& grid, const SoundTable& table, std::vector<unsigned char>& seen) {
+bool GameBoardGenerationCore::IsSound(const CellGrid& grid, const SoundTable& table, std::vector<unsigned char>& seen) {
     seen.assign(table.letters.size(), 0);
     std::size_t seenCount = 0;
     for (int row = 0; row < grid.Height(); ++row) {
         for (int column = 0; column < grid.Width(); ++column) {
-            const Letter& cell = grid.At(row, column);
+            const GridCell& cell = grid.At(row, column);
             if (!cell.IsOccupied()) continue;
             if (row > 0 && !grid.IsOccupied(row - 1, column)) return false;
             const auto slot = std::find_if(table.slots.begin(), table.slots.end(),
@@ -439,7 +498,7 @@ bool GameBoardGenerationCore::IsSound(const BoardGrid& grid, const SoundTable& t
 }
 
 void GameBoardGenerationCore::SetBoard(BoardGrid grid) {
-    board = std::move(grid);
+    CopyIntoCells(grid, board, letterTable);
     if (board.HasRows()) {
         maxWidth = board.Width();
         maxHeight = board.Height();

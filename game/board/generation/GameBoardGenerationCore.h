@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "game/board/generation/BoardGrid.h"
 #include "game/board/generation/BoardLayout.h"
+#include "game/board/generation/CellGrid.h"
 
 namespace GameSystem::UI::Board {
 
@@ -136,7 +138,8 @@ public:
 
     // ---- State ---------------------------------------------------------------------------------
 
-    const BoardGrid& Board() const { return board; }
+    // The current grid as letters (made from the working grid when it has changed since the last call).
+    const BoardGrid& Board() const;
     // Takes a kept grid (a search's best candidate) as the current one.
     void SetBoard(BoardGrid grid);
     // The grid's rows are removed once the boxes carry the board.
@@ -164,7 +167,7 @@ private:
     struct PreparedWord {
         int id = 0;
         std::string text;  // Word::word, to tell whether the next run has the same words
-        std::vector<std::string> letters;
+        std::vector<int> letters;  // in the letter table
         int Length() const { return static_cast<int>(letters.size()); }
     };
     // The letters IsSoundBoard expects: per word id, the letters at letterId 0, 1, ... in one block.
@@ -175,15 +178,20 @@ private:
             int length = 0;
         };
         std::vector<Slot> slots;
-        std::vector<std::string> letters;
+        std::vector<int> letters;
     };
 
     // The words of the runs, split once: rebuilt only when a run gets other words (a new level or
     // fewer unsolved words), so a run itself allocates nothing.
     const std::vector<PreparedWord>& Prepare(const std::vector<Core::Models::Word>& words);
-    static PreparedWord PrepareOne(const Core::Models::Word& word);
+    static PreparedWord PrepareOne(const Core::Models::Word& word, std::vector<std::string>& letterTable);
+    // The letter's number in the table, added when it is new. The table only grows (the blank is 0),
+    // so a number once given keeps its meaning.
+    static int InternLetter(const std::string& letter, std::vector<std::string>& letterTable);
+    static void CopyIntoCells(const BoardGrid& grid, CellGrid& cells, std::vector<std::string>& letterTable);
     static SoundTable MakeSoundTable(const std::vector<PreparedWord>& words);
-    static bool IsSound(const BoardGrid& grid, const SoundTable& table, std::vector<unsigned char>& seen);
+    static bool IsSound(const CellGrid& grid, const SoundTable& table, std::vector<unsigned char>& seen);
+    Core::Models::Letter LetterOf(const GridCell& cell) const;
 
     void SetBoardSizeFor(const std::vector<PreparedWord>& words);
     void InitializeBoardFor(const std::vector<Core::Models::Word>& words, const std::vector<PreparedWord>& prepared,
@@ -202,7 +210,10 @@ private:
     void WriteLetter(int row, int column, const PreparedWord& word, int letterId);
 
     Core::Enums::GameLanguage language;
-    BoardGrid board;
+    CellGrid board;
+    std::vector<std::string> letterTable{" "};
+    mutable BoardGrid boardView;
+    mutable std::uint64_t boardViewVersion = ~std::uint64_t{0};
     int maxWidth = InitialMaxWidth;
     int maxHeight = InitialMaxHeight;
     std::vector<int> columnsContainVerticalWords;
@@ -220,6 +231,7 @@ private:
     std::vector<const PreparedWord*> horizontalOrder;
     std::vector<const PreparedWord*> verticalOrder;
     std::vector<int> scratchRows;
+    std::vector<std::uint64_t> scratchRowMasks;
     std::vector<int> scratchColumns;
     std::vector<int> scratchFirstEmptyRows;
     std::vector<unsigned char> scratchSeen;
