@@ -78,10 +78,14 @@ void BM_GenerationRunEightWordsUpToNine(benchmark::State& state) {
     Engine::Random::Instance().Seed(1);
     core.MakeRun(words, -1);  // the words are split once per level, not per run
     AllocationCounter allocations(state);
+    double attempts = 0;
     for (auto _ : state) {
         core.MakeRun(words, -1);
+        attempts += core.LastRunAttempts();
         benchmark::DoNotOptimize(core.GetItemSize({900, 1200}));
     }
+    // A run that loses or strands a letter is made again; this is how many tries one run takes.
+    state.counters["attempts"] = benchmark::Counter(attempts, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GenerationRunEightWordsUpToNine);
 

@@ -71,6 +71,15 @@ public:
             }
         }
     }
+    // Bit c set when column c of the row holds a letter; only for grids up to 64 columns wide.
+    std::uint64_t RowMask(int row) const {
+        std::uint64_t mask = 0;
+        const GridCell* line = cells.data() + Offset(row, 0);
+        for (int column = 0; column < width; ++column) {
+            mask |= static_cast<std::uint64_t>(line[column].IsOccupied()) << column;
+        }
+        return mask;
+    }
     // First column from the left with a letter in any row; Width() when the grid is empty.
     int FirstOccupiedColumn() const {
         for (int column = 0; column < width; ++column) {

@@ -132,6 +132,12 @@ GameBoardGenerationCore::SoundTable GameBoardGenerationCore::MakeSoundTable(cons
         next += static_cast<std::size_t>(slot.length);
     }
     table.letters.resize(next);
+    for (std::size_t i = 0; i < table.slots.size(); ++i) {
+        const int id = table.slots[i].id;
+        if (id < 0 || id >= SoundTable::MaxDirectId) continue;
+        if (table.slotById.size() <= static_cast<std::size_t>(id)) table.slotById.resize(id + 1, -1);
+        table.slotById[id] = static_cast<int>(i);
+    }
     for (const PreparedWord& word : words) {
         const auto slot = std::find_if(table.slots.begin(), table.slots.end(),
                                        [&](const SoundTable::Slot& s) { return s.id == word.id; });
@@ -280,15 +286,11 @@ void GameBoardGenerationCore::PlaceVerticallyFor(const PreparedWord& word) {
 int GameBoardGenerationCore::GetHorizontalRowSelect(int length) {
     std::vector<int>& rows = scratchRows;
     rows.clear();
-    if (maxWidth <= 64 && length >= 0) {
+    if (maxWidth <= 64 && maxWidth == board.Width() && maxHeight == board.Height() && length >= 0) {
         // The occupied cells of each row as bits, so a stretch of `length` is checked at once.
         std::vector<std::uint64_t>& occupied = scratchRowMasks;
-        occupied.assign(static_cast<std::size_t>(maxHeight), 0);
-        for (int row = 0; row < maxHeight; ++row) {
-            for (int column = 0; column < maxWidth; ++column) {
-                if (board.IsOccupied(row, column)) occupied[row] |= std::uint64_t{1} << column;
-            }
-        }
+        occupied.resize(static_cast<std::size_t>(maxHeight));
+        for (int row = 0; row < maxHeight; ++row) occupied[row] = board.RowMask(row);
         const std::uint64_t stretch = length >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
         for (int column = 0; column < maxWidth - length; ++column) {
             for (int row = 0; row < maxHeight; ++row) {
@@ -484,9 +486,8 @@ bool GameBoardGenerationCore::IsSound(const CellGrid& grid, const SoundTable& ta
             const GridCell& cell = grid.At(row, column);
             if (!cell.IsOccupied()) continue;
             if (row > 0 && !grid.IsOccupied(row - 1, column)) return false;
-            const auto slot = std::find_if(table.slots.begin(), table.slots.end(),
-                                           [&](const SoundTable::Slot& s) { return s.id == cell.wordId; });
-            if (slot == table.slots.end() || cell.letterId < 0 || cell.letterId >= slot->length) return false;
+            const SoundTable::Slot* slot = table.SlotOf(cell.wordId);
+            if (!slot || cell.letterId < 0 || cell.letterId >= slot->length) return false;
             const std::size_t place = slot->first + static_cast<std::size_t>(cell.letterId);
             // A second copy of the same letter finds its slot taken.
             if (seen[place] || table.letters[place] != cell.letter) return false;

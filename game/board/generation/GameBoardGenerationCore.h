@@ -179,6 +179,20 @@ private:
         };
         std::vector<Slot> slots;
         std::vector<int> letters;
+        // Word ids are list positions, so most are found by index; others by a scan.
+        static constexpr int MaxDirectId = 256;
+        std::vector<int> slotById;
+
+        const Slot* SlotOf(int id) const {
+            if (id >= 0 && id < MaxDirectId) {
+                const auto index = static_cast<std::size_t>(id);
+                return index < slotById.size() && slotById[index] >= 0 ? &slots[slotById[index]] : nullptr;
+            }
+            for (const Slot& slot : slots) {
+                if (slot.id == id) return &slot;
+            }
+            return nullptr;
+        }
     };
 
     // The words of the runs, split once: rebuilt only when a run gets other words (a new level or
