@@ -27,9 +27,27 @@ char32_t StraightRunSearch::LetterCode(const std::string& letter) {
         const auto byte = static_cast<unsigned char>(letter[0]);
         return byte < 0x80 ? static_cast<char32_t>(byte) : NoLetter;
     }
-    if (letter.size() < 2 || letter.size() > 4) return NoLetter;
-    if (Engine::Utf8::CodePointCount(letter) != 1 || !Engine::Utf8::IsValid(letter)) return NoLetter;
-    return Engine::Utf8::Decode(letter)[0];
+    // A well-formed sequence of 2 to 4 bytes and nothing else: a lead byte, continuation bytes,
+    // no overlong form, no surrogate, nothing above U+10FFFF.
+    const std::size_t size = letter.size();
+    if (size < 2 || size > 4) return NoLetter;
+    const auto lead = static_cast<unsigned char>(letter[0]);
+    const std::size_t expected = lead >= 0xC2 && lead <= 0xDF   ? 2
+                                 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                 : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                : 0;
+    if (expected != size) return NoLetter;
+    char32_t code = lead & (0x7F >> size);
+    for (std::size_t i = 1; i < size; ++i) {
+        const auto next = static_cast<unsigned char>(letter[i]);
+        if ((next & 0xC0) != 0x80) return NoLetter;
+        code = (code << 6) | (next & 0x3F);
+    }
+    static constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < Smallest[size] || code > Engine::Utf8::MaxCodePoint || (code >= 0xD800 && code <= 0xDFFF)) {
+        return NoLetter;
+    }
+    return code;
 }
 
 void StraightRunSearch::SetWords(const std::vector<Word>& words) {
@@ -133,8 +151,12 @@ long StraightRunSearch::FindInRun(const Run& run, const std::u32string& letters)
     const std::size_t length = letters.size();
     if (length == 0 || length > run.length) return -1;
     const char32_t* line = runCodes.data() + run.first;
+    const char32_t* word = letters.data();
     for (std::size_t start = 0; start + length <= run.length; ++start) {
-        if (std::equal(letters.begin(), letters.end(), line + start)) return static_cast<long>(start);
+        if (line[start] != word[0]) continue;
+        std::size_t k = 1;
+        while (k < length && line[start + k] == word[k]) ++k;
+        if (k == length) return static_cast<long>(start);
     }
     return -1;
 }

@@ -36,6 +36,12 @@ TEST(StraightRunSearchTest, LetterCodeIsOneWellFormedCharacterOrNothing) {
         {"\xC5", StraightRunSearch::NoLetter},  // cut short
         {"\xFF", StraightRunSearch::NoLetter},
         {"\xC0\x80", StraightRunSearch::NoLetter},  // overlong
+        {"\xE2\x82\xAC", U'\u20AC'},                // €
+        {"\xF0\x9F\x98\x80", U'\U0001F600'},
+        {"\xE0\x80\xAF", StraightRunSearch::NoLetter},      // overlong
+        {"\xED\xA0\x80", StraightRunSearch::NoLetter},      // surrogate
+        {"\xF4\x90\x80\x80", StraightRunSearch::NoLetter},  // above U+10FFFF
+        {"\xC5\x41", StraightRunSearch::NoLetter},          // no continuation byte
         {"\xC5\x9E"
          "A",
          StraightRunSearch::NoLetter},
