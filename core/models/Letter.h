@@ -26,7 +26,7 @@ struct Letter {
     // The cell the grid uses for "nothing here": a single space with ids -1.
     static Letter Empty() { return Letter(" ", -1, -1); }
 
-    bool IsEmpty() const { return letter == " "; }
+    bool IsEmpty() const { return letter.size() == 1 && letter[0] == ' '; }
     bool IsOccupied() const { return !IsEmpty(); }
     bool SameIdentity(const Letter& other) const {
         return wordId == other.wordId && letterId == other.letterId;

@@ -1,11 +1,7 @@
 #include "game/board/availability/StraightRunFinder.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <numeric>
-
 #include "engine/core/Printer.h"
-#include "engine/text/Utf8.h"
+#include "game/board/availability/StraightRunSearch.h"
 
 namespace GameSystem::UI::Board {
 
@@ -14,101 +10,48 @@ using Core::Models::Word;
 
 namespace {
 
-// Splits cells ordered along one axis into runs. `line` gives the row (or column) the cell lies
-// on, `step` its place along that line.
-template <class Line, class Step>
-void AppendRuns(const std::vector<Letter>& cells, const std::vector<std::size_t>& order, bool vertical, Line line,
-                Step step, std::vector<StraightRun>& runs) {
-    StraightRun current;
-    current.vertical = vertical;
-    for (std::size_t index : order) {
-        const Letter& cell = cells[index];
-        if (!current.cells.empty()) {
-            const Letter& previous = cells[current.cells.back()];
-            if (line(cell) != line(previous) || std::abs(step(cell) - step(previous)) >= 2) {
-                runs.push_back(std::move(current));
-                current = StraightRun();
-                current.vertical = vertical;
-            }
-        }
-        current.cells.push_back(index);
-        current.text += cell.letter;
-    }
-    if (!current.cells.empty()) runs.push_back(std::move(current));
+// Each thread keeps its own search, so repeated checks of one level reuse the split words and the
+// working lists.
+StraightRunSearch& ThreadSearch() {
+    thread_local StraightRunSearch search;
+    return search;
 }
 
-// First place in the run where the cells spell `letters`, one cell per letter; -1 when none.
-long FindInRun(const StraightRun& run, const std::vector<Letter>& cells, const std::vector<std::string>& letters) {
-    const std::size_t length = letters.size();
-    if (length == 0 || length > run.cells.size()) return -1;
-    for (std::size_t start = 0; start + length <= run.cells.size(); ++start) {
-        bool match = true;
-        for (std::size_t k = 0; k < length && match; ++k) match = cells[run.cells[start + k]].letter == letters[k];
-        if (match) return static_cast<long>(start);
+std::vector<StraightRun> RunsOf(const StraightRunSearch& search, const std::vector<Letter>& cells) {
+    std::vector<StraightRun> runs;
+    runs.reserve(search.Runs().size());
+    for (const StraightRunSearch::Run& run : search.Runs()) {
+        StraightRun out;
+        out.vertical = run.vertical;
+        const auto first = search.RunCells().begin() + static_cast<long>(run.first);
+        out.cells.assign(first, first + static_cast<long>(run.length));
+        for (std::size_t index : out.cells) out.text += cells[index].letter;
+        runs.push_back(std::move(out));
     }
-    return -1;
+    return runs;
 }
 
 }  // namespace
 
 std::vector<StraightRun> StraightRunFinder::BuildRuns(const std::vector<Letter>& cells) {
-    std::vector<std::size_t> byRow(cells.size());
-    std::iota(byRow.begin(), byRow.end(), std::size_t{0});
-    std::stable_sort(byRow.begin(), byRow.end(), [&](std::size_t a, std::size_t b) {
-        if (cells[a].row != cells[b].row) return cells[a].row < cells[b].row;
-        return cells[a].col < cells[b].col;
-    });
-    std::vector<std::size_t> byColumn = byRow;
-    std::stable_sort(byColumn.begin(), byColumn.end(), [&](std::size_t a, std::size_t b) {
-        if (cells[a].col != cells[b].col) return cells[a].col < cells[b].col;
-        return cells[a].row < cells[b].row;
-    });
-
-    std::vector<StraightRun> runs;
-    AppendRuns(cells, byRow, false, [](const Letter& c) { return c.row; }, [](const Letter& c) { return c.col; },
-               runs);
-    AppendRuns(cells, byColumn, true, [](const Letter& c) { return c.col; }, [](const Letter& c) { return c.row; },
-               runs);
-    return runs;
+    StraightRunSearch search;
+    search.Search(cells);
+    return RunsOf(search, cells);
 }
 
 StraightRunResult StraightRunFinder::Find(const std::vector<Word>& words, const std::vector<Letter>& cells) {
+    StraightRunSearch& search = ThreadSearch();
+    search.SetWords(words);
+    search.Search(cells);
     StraightRunResult result;
-    result.runs = BuildRuns(cells);
-
-    struct Candidate {
-        const Word* word;
-        std::vector<std::string> letters;
-        std::vector<std::string> reversedLetters;
-        bool found = false;
-    };
-    std::vector<Candidate> candidates;
-    for (const Word& word : words) {
-        // A word with no letters cannot be swiped at all.
-        if (word.isSolved || word.word.empty()) continue;
-        candidates.push_back({&word, Engine::Utf8::SplitCharacters(word.word),
-                              Engine::Utf8::SplitCharacters(word.reversedWord)});
-    }
-
-    for (const StraightRun& run : result.runs) {
-        for (Candidate& candidate : candidates) {
-            if (candidate.found) continue;
-            bool reversed = false;
-            long start = FindInRun(run, cells, candidate.letters);
-            if (start < 0) {
-                start = FindInRun(run, cells, candidate.reversedLetters);
-                reversed = true;
-            }
-            if (start < 0) continue;
-            StraightRunMatch match;
-            match.wordId = candidate.word->id;
-            const auto first = run.cells.begin() + start;
-            match.cells.assign(first, first + static_cast<long>(candidate.letters.size()));
-            // Found backwards along the run: a swipe spelling it goes the other way.
-            if (reversed) std::reverse(match.cells.begin(), match.cells.end());
-            result.words.push_back(std::move(match));
-            candidate.found = true;
-        }
+    result.runs = RunsOf(search, cells);
+    result.words.reserve(search.Matches().size());
+    for (const StraightRunSearch::Match& found : search.Matches()) {
+        StraightRunMatch match;
+        match.wordId = found.wordId;
+        match.cells.reserve(found.length);
+        for (std::size_t k = 0; k < found.length; ++k) match.cells.push_back(search.MatchCell(found, k));
+        result.words.push_back(std::move(match));
     }
     return result;
 }
@@ -121,7 +64,10 @@ StraightRunResult StraightRunFinder::FindAndLog(const std::vector<Word>& words, 
 }
 
 bool StraightRunFinder::IsStuck(const std::vector<Word>& words, const std::vector<Letter>& cells) {
-    return Find(words, cells).words.empty();
+    StraightRunSearch& search = ThreadSearch();
+    search.SetWords(words);
+    search.Search(cells, true);
+    return search.Matches().empty();
 }
 
 std::string StraightRunFinder::LinesLogText(const StraightRunResult& result) {

@@ -6,9 +6,16 @@ namespace GameSystem::UI::Board {
 
 using Core::Models::Letter;
 
-BoardGrid::BoardGrid(int width, int height)
-    : rows(static_cast<std::size_t>(std::max(height, 0)),
-           std::vector<Letter>(static_cast<std::size_t>(std::max(width, 0)), Letter::Empty())) {}
+BoardGrid::BoardGrid(int widthIn, int heightIn) {
+    Reset(widthIn, heightIn);
+}
+
+void BoardGrid::Reset(int widthIn, int heightIn) {
+    height = std::max(heightIn, 0);
+    width = height > 0 ? std::max(widthIn, 0) : 0;
+    const Letter empty = Letter::Empty();
+    cells.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), empty);
+}
 
 int BoardGrid::FirstEmptyRow(int column) const {
     for (int row = 0; row < Height(); ++row) {
@@ -18,16 +25,19 @@ int BoardGrid::FirstEmptyRow(int column) const {
 }
 
 void BoardGrid::PushColumnUp(int column, int fromRow) {
-    for (int row = Height() - 2; row >= fromRow; --row) rows[row + 1][column] = rows[row][column];
+    for (int row = Height() - 2; row >= fromRow; --row) At(row + 1, column) = At(row, column);
 }
 
 void BoardGrid::ShiftColumnsLeft(int count) {
     if (count <= 0) return;
-    const int width = Width();
-    for (auto& row : rows) {
+    for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column) {
             const int from = column + count;
-            row[column] = from < width ? std::move(row[from]) : Letter::Empty();
+            if (from < width) {
+                At(row, column) = std::move(At(row, from));
+            } else {
+                At(row, column) = Letter::Empty();
+            }
         }
     }
 }
@@ -46,7 +56,7 @@ std::vector<Letter> BoardGrid::OccupiedCells() const {
     for (int row = 0; row < Height(); ++row) {
         for (int column = 0; column < Width(); ++column) {
             if (!IsOccupied(row, column)) continue;
-            Letter cell = rows[row][column];
+            Letter cell = At(row, column);
             cell.row = row;
             cell.col = column;
             cells.push_back(std::move(cell));
@@ -56,11 +66,7 @@ std::vector<Letter> BoardGrid::OccupiedCells() const {
 }
 
 int BoardGrid::OccupiedCount() const {
-    int count = 0;
-    for (const auto& row : rows) {
-        count += static_cast<int>(std::count_if(row.begin(), row.end(), [](const Letter& l) { return l.IsOccupied(); }));
-    }
-    return count;
+    return static_cast<int>(std::count_if(cells.begin(), cells.end(), [](const Letter& l) { return l.IsOccupied(); }));
 }
 
 std::string BoardGrid::ToString() const {
@@ -68,7 +74,7 @@ std::string BoardGrid::ToString() const {
     for (int row = Height() - 1; row >= 0; --row) {
         text += std::to_string(row) + ":";
         for (int column = 0; column < Width(); ++column) {
-            const Letter& cell = rows[row][column];
+            const Letter& cell = At(row, column);
             text += " ";
             if (cell.IsOccupied()) {
                 text += cell.letter + std::to_string(cell.wordId) + "." + std::to_string(cell.letterId);

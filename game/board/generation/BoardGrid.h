@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,23 +13,25 @@ namespace GameSystem::UI::Board {
 // Letter::Empty(). All rows have the same length.
 //
 // Cells are values: a copy of the grid is an independent grid, which is what the board searches
-// need when they keep the best candidate while later runs overwrite the working grid.
+// need when they keep the best candidate while later runs overwrite the working grid. They lie in
+// one block, row after row, so a run can empty and refill the grid without allocating.
 class BoardGrid {
 public:
     BoardGrid() = default;
     // `height` rows of `width` empty cells.
     BoardGrid(int width, int height);
 
-    int Width() const { return rows.empty() ? 0 : static_cast<int>(rows.front().size()); }
-    int Height() const { return static_cast<int>(rows.size()); }
-    bool HasRows() const { return !rows.empty(); }
-    bool Contains(int row, int column) const {
-        return row >= 0 && row < Height() && column >= 0 && column < Width();
-    }
+    int Width() const { return width; }
+    int Height() const { return height; }
+    bool HasRows() const { return height > 0; }
+    bool Contains(int row, int column) const { return row >= 0 && row < Height() && column >= 0 && column < Width(); }
 
-    Core::Models::Letter& At(int row, int column) { return rows[row][column]; }
-    const Core::Models::Letter& At(int row, int column) const { return rows[row][column]; }
-    bool IsOccupied(int row, int column) const { return rows[row][column].IsOccupied(); }
+    Core::Models::Letter& At(int row, int column) { return cells[Offset(row, column)]; }
+    const Core::Models::Letter& At(int row, int column) const { return cells[Offset(row, column)]; }
+    bool IsOccupied(int row, int column) const { return cells[Offset(row, column)].IsOccupied(); }
+
+    // The same as assigning BoardGrid(width, height), but keeps the memory already held.
+    void Reset(int width, int height);
 
     // Lowest empty row of the column; Height() when the column is full.
     int FirstEmptyRow(int column) const;
@@ -46,9 +49,7 @@ public:
     int OccupiedCount() const;
 
     // Removes all rows (the grid is handed over and no longer needed).
-    void Clear() { rows.clear(); }
-
-    const std::vector<std::vector<Core::Models::Letter>>& Rows() const { return rows; }
+    void Clear() { Reset(0, 0); }
 
     // Top row first, one line per row, cells as "L w.l" or blanks; for logs and test failures.
     std::string ToString() const;
@@ -56,7 +57,14 @@ public:
     bool operator==(const BoardGrid&) const = default;
 
 private:
-    std::vector<std::vector<Core::Models::Letter>> rows;
+    std::size_t Offset(int row, int column) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(column);
+    }
+
+    // A grid without rows has no columns either.
+    int width = 0;
+    int height = 0;
+    std::vector<Core::Models::Letter> cells;
 };
 
 }  // namespace GameSystem::UI::Board

@@ -127,10 +127,10 @@ const FixedBoard* FindFixedBoard(GameLanguage language, int specialLevelNumber) 
     return nullptr;
 }
 
-template <std::size_t N>
-void Write(BoardGrid& grid, const FixedBoardCell (&cells)[N]) {
+template <std::size_t N, class Intern>
+void Write(CellGrid& grid, const FixedBoardCell (&cells)[N], Intern intern) {
     for (const FixedBoardCell& cell : cells) {
-        grid.At(cell.row, cell.column) = Letter(cell.letter, cell.wordId, cell.letterId);
+        grid.At(cell.row, cell.column) = GridCell{cell.wordId, cell.letterId, intern(cell.letter)};
     }
 }
 
@@ -177,49 +177,49 @@ void GameBoardGenerationCore::EnsureBoardFits(int width, int height) {
 void GameBoardGenerationCore::SetStaticBoardForLevel0() {
     const auto [width, height] = Extent(Level0Cells);
     EnsureBoardFits(width, height);
-    Write(board, Level0Cells);
+    Write(board, Level0Cells, [this](const char* letter) { return InternLetter(letter, letterTable); });
 }
 
 void GameBoardGenerationCore::SetStaticBoardForLevel1() {
     const auto [width, height] = Extent(Level1Cells);
     EnsureBoardFits(width, height);
-    Write(board, Level1Cells);
+    Write(board, Level1Cells, [this](const char* letter) { return InternLetter(letter, letterTable); });
 }
 
 void GameBoardGenerationCore::SetStaticBoardForLevel2() {
     const auto [width, height] = Extent(Level2Cells);
     EnsureBoardFits(width, height);
-    Write(board, Level2Cells);
+    Write(board, Level2Cells, [this](const char* letter) { return InternLetter(letter, letterTable); });
 }
 
 void GameBoardGenerationCore::SetStaticBoardForLevel3() {
     const auto [width, height] = Extent(Level3Cells);
     EnsureBoardFits(width, height);
-    Write(board, Level3Cells);
+    Write(board, Level3Cells, [this](const char* letter) { return InternLetter(letter, letterTable); });
 }
 
 void GameBoardGenerationCore::SetStaticBoardForLevel4() {
     const auto [width, height] = Extent(Level4Cells);
     EnsureBoardFits(width, height);
-    Write(board, Level4Cells);
+    Write(board, Level4Cells, [this](const char* letter) { return InternLetter(letter, letterTable); });
 }
 
 void GameBoardGenerationCore::SetStaticBoardForLevel5() {
     const auto [width, height] = Extent(Level5Cells);
     EnsureBoardFits(width, height);
-    Write(board, Level5Cells);
+    Write(board, Level5Cells, [this](const char* letter) { return InternLetter(letter, letterTable); });
 }
 
 void GameBoardGenerationCore::SetStaticBoardForLevel6Test() {
     const auto [width, height] = Extent(Level6Cells);
     EnsureBoardFits(width, height);
-    Write(board, Level6Cells);
+    Write(board, Level6Cells, [this](const char* letter) { return InternLetter(letter, letterTable); });
 }
 
 void GameBoardGenerationCore::SetStaticBoardForEnglishLevel0() {
     const auto [width, height] = Extent(EnglishLevel0Cells);
     EnsureBoardFits(width, height);
-    Write(board, EnglishLevel0Cells);
+    Write(board, EnglishLevel0Cells, [this](const char* letter) { return InternLetter(letter, letterTable); });
 }
 
 }  // namespace GameSystem::UI::Board

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "game/board/generation/BoardGrid.h"
 #include "game/board/generation/BoardLayout.h"
+#include "game/board/generation/CellGrid.h"
 
 namespace GameSystem::UI::Board {
 
@@ -135,7 +138,8 @@ public:
 
     // ---- State ---------------------------------------------------------------------------------
 
-    const BoardGrid& Board() const { return board; }
+    // The current grid as letters (made from the working grid when it has changed since the last call).
+    const BoardGrid& Board() const;
     // Takes a kept grid (a search's best candidate) as the current one.
     void SetBoard(BoardGrid grid);
     // The grid's rows are removed once the boxes carry the board.
@@ -159,15 +163,71 @@ public:
     void SetBoxSizeLimit(float limit) { boxSizeLimit = limit; }
 
 private:
+    // A word as the runs use it: split into letters once, not on every run.
+    struct PreparedWord {
+        int id = 0;
+        std::string text;  // Word::word, to tell whether the next run has the same words
+        std::vector<int> letters;  // in the letter table
+        int Length() const { return static_cast<int>(letters.size()); }
+    };
+    // The letters IsSoundBoard expects: per word id, the letters at letterId 0, 1, ... in one block.
+    struct SoundTable {
+        struct Slot {
+            int id = 0;
+            std::size_t first = 0;
+            int length = 0;
+        };
+        std::vector<Slot> slots;
+        std::vector<int> letters;
+        // Word ids are list positions, so most are found by index; others by a scan.
+        static constexpr int MaxDirectId = 256;
+        std::vector<int> slotById;
+
+        const Slot* SlotOf(int id) const {
+            if (id >= 0 && id < MaxDirectId) {
+                const auto index = static_cast<std::size_t>(id);
+                return index < slotById.size() && slotById[index] >= 0 ? &slots[slotById[index]] : nullptr;
+            }
+            for (const Slot& slot : slots) {
+                if (slot.id == id) return &slot;
+            }
+            return nullptr;
+        }
+    };
+
+    // The words of the runs, split once: rebuilt only when a run gets other words (a new level or
+    // fewer unsolved words), so a run itself allocates nothing.
+    const std::vector<PreparedWord>& Prepare(const std::vector<Core::Models::Word>& words);
+    static PreparedWord PrepareOne(const Core::Models::Word& word, std::vector<std::string>& letterTable);
+    // The letter's number in the table, added when it is new. The table only grows (the blank is 0),
+    // so a number once given keeps its meaning.
+    static int InternLetter(const std::string& letter, std::vector<std::string>& letterTable);
+    static void CopyIntoCells(const BoardGrid& grid, CellGrid& cells, std::vector<std::string>& letterTable);
+    static SoundTable MakeSoundTable(const std::vector<PreparedWord>& words);
+    static bool IsSound(const CellGrid& grid, const SoundTable& table, std::vector<unsigned char>& seen);
+    Core::Models::Letter LetterOf(const GridCell& cell) const;
+
+    void SetBoardSizeFor(const std::vector<PreparedWord>& words);
+    void InitializeBoardFor(const std::vector<Core::Models::Word>& words, const std::vector<PreparedWord>& prepared,
+                            int specialLevelNumber);
+    void DecideWordPlacementsFor(const std::vector<PreparedWord>& words);
+    void PlaceHorizontallyFor(const PreparedWord& word);
+    void PlaceVerticallyFor(const PreparedWord& word);
+    void FillHorizontalAvailableColumns(int row, int length, std::vector<int>& columns) const;
+    void FillVerticalAvailableColumns(int length, std::vector<int>& columns, std::vector<int>& firstEmptyRows) const;
+    void StackWordsInRowsFor(const std::vector<PreparedWord>& words);
+
     // Grows the grid (emptying it) when a fixed board would not fit; only a direct call on a grid
     // sized for other words needs it.
     void EnsureBoardFits(int width, int height);
     bool WriteFixedBoardIfAny(const std::vector<Core::Models::Word>& words, int specialLevelNumber);
-    void WriteLetter(int row, int column, const Core::Models::Word& word, const std::vector<std::string>& letters,
-                     int letterId);
+    void WriteLetter(int row, int column, const PreparedWord& word, int letterId);
 
     Core::Enums::GameLanguage language;
-    BoardGrid board;
+    CellGrid board;
+    std::vector<std::string> letterTable{" "};
+    mutable BoardGrid boardView;
+    mutable std::uint64_t boardViewVersion = ~std::uint64_t{0};
     int maxWidth = InitialMaxWidth;
     int maxHeight = InitialMaxHeight;
     std::vector<int> columnsContainVerticalWords;
@@ -178,6 +238,17 @@ private:
     float boxSizeLimit = std::numeric_limits<float>::infinity();
     int lastRunAttempts = 0;
     bool lastRunUsedFallback = false;
+
+    std::vector<PreparedWord> preparedWords;
+    SoundTable soundTable;
+    // Working lists of a run, kept so that their memory is reused.
+    std::vector<const PreparedWord*> horizontalOrder;
+    std::vector<const PreparedWord*> verticalOrder;
+    std::vector<int> scratchRows;
+    std::vector<std::uint64_t> scratchRowMasks;
+    std::vector<int> scratchColumns;
+    std::vector<int> scratchFirstEmptyRows;
+    std::vector<unsigned char> scratchSeen;
 };
 
 }  // namespace GameSystem::UI::Board

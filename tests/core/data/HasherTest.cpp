@@ -97,6 +97,25 @@ TEST_F(HasherTest, AStoredRecordDecryptsWithTheStandardAlgorithms) {
     EXPECT_EQ(OpenSslDecrypt(*cipher, phone), "{\"coins\":1}");
 }
 
+// The derived key is kept between saves; every change of passphrase or salt must still give the
+// key of the new settings, also when switching back.
+TEST_F(HasherTest, TheKeptKeyFollowsEverySettingsChange) {
+    const SaveCodecSettings standard = SaveCodecSettings::Current();
+    const SaveCodecSettings phone{"another-passphrase", "pepper", "0123456789abcdef"};
+    SaveCodecSettings salted = phone;
+    salted.salt = "salt";
+    const std::string text = "{\"coins\":5}";
+    const std::vector<SaveCodecSettings> sequence = {standard, phone, salted, standard, salted, phone};
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::optional<std::string> cipher = Hasher::DoMeFavor(text, sequence[i]);
+        ASSERT_TRUE(cipher);
+        EXPECT_EQ(OpenSslDecrypt(*cipher, sequence[i]), text);
+        EXPECT_EQ(Hasher::ThankYou(*cipher, sequence[i]), text);
+        if (i > 0) EXPECT_NE(OpenSslDecrypt(*cipher, sequence[i - 1]), std::optional<std::string>(text));
+    }
+}
+
 TEST_F(HasherTest, OtherSettingsOrDamagedTextDoNotDecrypt) {
     const std::optional<std::string> cipher = Hasher::DoMeFavor("{\"coins\":240,\"gems\":0,\"tickets\":0}");
     ASSERT_TRUE(cipher);
