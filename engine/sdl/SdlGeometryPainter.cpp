@@ -1,0 +1,148 @@
+#include "engine/sdl/SdlGeometryPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/ShapeGeometry.h"
+#include "engine/sdl/SdlTextureCache.h"
+
+namespace Engine {
+
+using namespace ShapeGeometry;
+
+void SdlGeometryPainter::Begin(SDL_Renderer* renderer, bool software, SdlTextureCache* textures) {
+    r = renderer;
+    softwareRenderer = software;
+    cache = textures;
+}
+
+void SdlGeometryPainter::Geometry(SDL_Texture* texture) {
+    if (vertices.empty() || indices.empty()) return;
+    if (softwareRenderer && indices.size() > 3) {
+        // SDL's software renderer turns two neighbouring triangles that share an edge and
+        // look like halves of an upright rectangle into one rectangle fill, and gets it
+        // wrong for fans (a square turned 45 degrees comes out as two squares). An empty
+        // triangle between every pair keeps it from pairing them up.
+        const int spacer = static_cast<int>(vertices.size());
+        SDL_Vertex blank = vertices[0];
+        blank.color.a = 0;
+        vertices.push_back(blank);
+        spaced.clear();
+        spaced.reserve(indices.size() * 2);
+        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+            if (i > 0) spaced.insert(spaced.end(), {spacer, spacer, spacer});
+            spaced.insert(spaced.end(), {indices[i], indices[i + 1], indices[i + 2]});
+        }
+        indices.swap(spaced);
+    }
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    SDL_RenderGeometry(r, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+// Fills a convex pixel-space polygon with a one-pixel feathered edge for smooth borders.
+void SdlGeometryPainter::FillFeathered(std::vector<Vec2> px, SDL_Color color) {
+    std::vector<Vec2> pts;
+    pts.reserve(px.size());
+    for (Vec2 p : px)
+        if (pts.empty() || Vec2::Distance(p, pts.back()) > 0.05f) pts.push_back(p);
+    while (pts.size() > 1 && Vec2::Distance(pts.front(), pts.back()) <= 0.05f) pts.pop_back();
+    const size_t n = pts.size();
+    if (n < 3) return;
+    float area = 0.0f;
+    for (size_t i = 0; i < n; ++i) area += Cross(pts[i], pts[(i + 1) % n]);
+    const float side = area >= 0 ? 1.0f : -1.0f;
+    auto edgeNormal = [&](Vec2 a, Vec2 b) {
+        Vec2 e = Normalized(b - a);
+        return Vec2{e.y, -e.x} * side;
+    };
+    Vec2 centre;
+    for (Vec2 p : pts) centre += p;
+    centre = centre / static_cast<float>(n);
+
+    vertices.clear();
+    indices.clear();
+    SDL_Color clear{color.r, color.g, color.b, 0};
+    vertices.push_back({{centre.x, centre.y}, color, {0, 0}});
+    for (int ring = 0; ring < 2; ++ring) {
+        for (size_t i = 0; i < n; ++i) {
+            Vec2 n0 = edgeNormal(pts[(i + n - 1) % n], pts[i]);
+            Vec2 n1 = edgeNormal(pts[i], pts[(i + 1) % n]);
+            Vec2 nv = Normalized(n0 + n1);
+            float miter = 0.5f / std::max(Dot(nv, n1), 0.25f);
+            Vec2 p = ring == 0 ? pts[i] - nv * miter : pts[i] + nv * miter;
+            vertices.push_back({{p.x, p.y}, ring == 0 ? color : clear, {0, 0}});
+        }
+    }
+    const int ni = static_cast<int>(n);
+    const bool opaque = color.a == 255;
+    for (int i = 0; i < ni; ++i) indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % ni});
+    if (opaque) {
+        // The solid inside needs no blending; only the feathered ring does.
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        Geometry(nullptr);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        indices.clear();
+    }
+    for (int i = 0; i < ni; ++i) {
+        int j = (i + 1) % ni;
+        indices.insert(indices.end(), {1 + i, 1 + ni + i, 1 + ni + j, 1 + i, 1 + ni + j, 1 + j});
+    }
+    Geometry(nullptr);
+}
+
+// Triangles of a local polygon (convex, or a fan around its first point) with texture
+// coordinates across uvRect.
+void SdlGeometryPainter::FillTextured(const std::vector<Vec2>& local, const Affine& m, const Rect& uvRect,
+                                      SDL_Color color, SDL_Texture* texture, Vec2 uvScale) {
+    vertices.clear();
+    indices.clear();
+    for (Vec2 p : local) {
+        Vec2 q = m.Apply(p);
+        float u = (uvRect.w != 0 ? (p.x - uvRect.x) / uvRect.w : 0.0f) * uvScale.x;
+        float v = (uvRect.h != 0 ? 1.0f - (p.y - uvRect.y) / uvRect.h : 0.0f) * uvScale.y;
+        vertices.push_back({{q.x, q.y}, color, {u, v}});
+    }
+    for (int i = 1; i + 1 < static_cast<int>(local.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+    Geometry(texture);
+}
+
+void SdlGeometryPainter::FillRectPixels(const SDL_Rect& box, SDL_Color c) {
+    if (box.w <= 0 || box.h <= 0) return;
+    // Opaque needs no blending, and skipping it is much faster in software.
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(r, &box);
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
+// Upright (rounded) rectangle on whole pixels: four disc quarters for the corners and three
+// plain bands between them, none overlapping, so translucent colours blend once everywhere.
+void SdlGeometryPainter::DrawUprightRounded(float px0, float py0, float px1, float py1, float rx, float ry,
+                                            SDL_Color c) {
+    int x0 = static_cast<int>(std::lround(std::min(px0, px1))), x1 = static_cast<int>(std::lround(std::max(px0, px1)));
+    int y0 = static_cast<int>(std::lround(std::min(py0, py1))), y1 = static_cast<int>(std::lround(std::max(py0, py1)));
+    int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    int cx = std::clamp(static_cast<int>(std::lround(rx)), 0, w / 2);
+    int cy = std::clamp(static_cast<int>(std::lround(ry)), 0, h / 2);
+    SDL_Texture* disc = cx >= 1 && cy >= 1 ? cache->Disc(std::max(cx, cy)) : nullptr;
+    if (!disc) {
+        FillRectPixels({x0, y0, w, h}, c);
+        return;
+    }
+    const int d = std::max(cx, cy);
+    SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(disc, c.a);
+    const SDL_Rect quarters[4] = {{0, 0, d, d}, {d, 0, d, d}, {0, d, d, d}, {d, d, d, d}};
+    const SDL_Rect corners[4] = {{x0, y0, cx, cy}, {x1 - cx, y0, cx, cy}, {x0, y1 - cy, cx, cy}, {x1 - cx, y1 - cy, cx, cy}};
+    for (int i = 0; i < 4; ++i) SDL_RenderCopy(r, disc, &quarters[i], &corners[i]);
+    FillRectPixels({x0 + cx, y0, w - 2 * cx, cy}, c);
+    FillRectPixels({x0 + cx, y1 - cy, w - 2 * cx, cy}, c);
+    FillRectPixels({x0, y0 + cy, w, h - 2 * cy}, c);
+}
+
+}  // namespace Engine

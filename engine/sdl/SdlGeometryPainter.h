@@ -1,0 +1,45 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+class SdlTextureCache;
+
+// Fills pixels through the SDL renderer: triangle lists, convex polygons with a feathered edge,
+// textured polygons, whole-pixel rectangles and rounded rectangles made of disc corners. The
+// renderer hands it the SDL renderer of the frame; the vertex buffers are reused between calls.
+class SdlGeometryPainter {
+public:
+    void Begin(SDL_Renderer* renderer, bool softwareRenderer, SdlTextureCache* cache);
+
+    // The triangles in Vertices()/Indices(), textured or not.
+    void Geometry(SDL_Texture* texture);
+    std::vector<SDL_Vertex>& Vertices() { return vertices; }
+    std::vector<int>& Indices() { return indices; }
+
+    // Fills a convex pixel-space polygon with a one-pixel feathered edge for smooth borders.
+    void FillFeathered(std::vector<Vec2> px, SDL_Color color);
+    // Triangles of a local polygon (convex, or a fan around its first point) with texture
+    // coordinates across uvRect.
+    void FillTextured(const std::vector<Vec2>& local, const Affine& m, const Rect& uvRect, SDL_Color color,
+                      SDL_Texture* texture, Vec2 uvScale = {1.0f, 1.0f});
+    void FillRectPixels(const SDL_Rect& box, SDL_Color c);
+    // Upright (rounded) rectangle on whole pixels: four disc quarters for the corners and three
+    // plain bands between them, none overlapping, so translucent colours blend once everywhere.
+    void DrawUprightRounded(float px0, float py0, float px1, float py1, float rx, float ry, SDL_Color c);
+
+private:
+    SDL_Renderer* r = nullptr;
+    bool softwareRenderer = false;
+    SdlTextureCache* cache = nullptr;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<int> spaced;
+};
+
+}  // namespace Engine
