@@ -4,17 +4,15 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 command -v clang-format >/dev/null || { echo "clang-format is not installed (scripts/install-deps.sh)"; exit 2; }
-files=$(git ls-files '*.cpp' '*.h' 2>/dev/null || find app bench core device engine game tests tools ui fuzz -name '*.cpp' -o -name '*.h' 2>/dev/null)
-bad=0
-for f in $files; do
-  [ -f "$f" ] || continue
-  if ! clang-format --dry-run --Werror "$f" >/dev/null 2>&1; then
-    echo "not formatted: $f"
-    bad=$((bad + 1))
-  fi
-done
-if [ "$bad" -gt 0 ]; then
-  echo "$bad file(s) differ from .clang-format"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -t files < <(git ls-files '*.cpp' '*.h')
+else
+  mapfile -t files < <(find app bench core device engine fuzz game tests tools ui -name '*.cpp' -o -name '*.h' 2>/dev/null)
+fi
+bad=$(clang-format --dry-run "${files[@]}" 2>&1 | grep -oE '^[^:]+\.(cpp|h):[0-9]+:[0-9]+: (warning|error)' | cut -d: -f1 | sort -u)
+if [ -n "$bad" ]; then
+  echo "$bad" | sed 's/^/not formatted: /'
+  echo "$(echo "$bad" | wc -l) file(s) differ from .clang-format"
   exit 1
 fi
-echo "every source file is formatted"
+echo "all ${#files[@]} source files are formatted"

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand fonts-noto-core hunspell-tr wamerican
   desktop-file-utils appstream dpkg-dev
+  clang-format strace
 )
 
 missing=()
