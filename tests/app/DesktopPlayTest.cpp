@@ -9,29 +9,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "tests/support/GameProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
+using TestSupport::RunResult;
 
-RunResult RunGame(const std::string& env, const std::string& args) {
-    std::string cmd =
-        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + env + " " + VK_VOKARIN_EXE + " " + args + " 2>&1";
-    RunResult r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.output.append(buf.data(), n);
-    int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+// The environment words first, as these tests read best.
+RunResult RunGame(const std::string& env, const std::string& args) { return TestSupport::RunGame(args, env); }
 
 std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

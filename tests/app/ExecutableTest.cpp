@@ -9,30 +9,14 @@
 #include <string>
 
 #include "engine/sdl/SdlPlatform.h"
+#include "tests/support/GameProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-
-// Runs the game executable with a shell command line and collects stdout and stderr.
-RunResult RunGame(const std::string& args) {
-    std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + VK_VOKARIN_EXE + " " + args +
-                      " 2>&1";
-    RunResult r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.output.append(buf.data(), n);
-    int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using TestSupport::RunGame;
+using TestSupport::RunResult;
 
 class ExecutableTest : public ::testing::Test {
 protected:

@@ -13,30 +13,15 @@
 #include <thread>
 
 #include "engine/crypto/Sha1.h"
+#include "tests/support/GameProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-
-RunResult RunGame(const std::string& args, const std::string& env = "") {
-    const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + env + " " +
-                            VK_VOKARIN_EXE + " " + args + " 2>&1";
-    RunResult r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.output.append(buf.data(), n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using TestSupport::RunGame;
+using TestSupport::RunResult;
 
 std::string ReadText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
