@@ -1,6 +1,7 @@
 #include "ui/rewards/OfferDialogKit.h"
 
 #include "core/localization/StringService.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleEmitter.h"
@@ -64,6 +65,28 @@ Text* MakeAmount(Node* parent, Vec2 position) {
     text->bestFit = true;
     text->minFontSize = 40;
     return text;
+}
+
+OfferButtons MakeOfferButtons(Node* panel, std::function<void()> onX2, std::function<void()> onContinue,
+                              std::function<void()> onGetReward) {
+    OfferButtons buttons;
+    auto x2 = MakeVideoButton(panel, "X2Button", "Sprites/Rewards/X2", {150, -375});
+    buttons.x2 = x2.button;
+    x2.button->onClick.AddListener(std::move(onX2));
+    auto cont = UiKit::MakeChunkyButton(panel, "ContinueButton",
+                                        Localization::StringService::Get(Enums::StringKeys::DEVAM_ET), {-170, -375},
+                                        {300, 150}, Palette::PanelShade, Color::Hex(0xB9C0D4), 50);
+    cont.label->color = Palette::Ink;
+    cont.label->bestFit = true;
+    buttons.continueButton = cont.button;
+    cont.button->onClick.AddListener(std::move(onContinue));
+    auto get = UiKit::MakeChunkyButton(panel, "GetRewardButton",
+                                       Localization::StringService::Get(Enums::StringKeys::ODULUNU_AL), {0, -375},
+                                       {520, 150}, Palette::Mint, Color::Hex(0x23A867), 56);
+    get.label->bestFit = true;
+    buttons.getReward = get.button;
+    get.button->onClick.AddListener(std::move(onGetReward));
+    return buttons;
 }
 
 UiKit::ChunkyButton MakeVideoButton(Node* parent, const std::string& name, const std::string& badge, Vec2 position) {

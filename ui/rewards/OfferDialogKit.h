@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include <string>
 
+#include "engine/scene/Object.h"
 #include "engine/core/Math.h"
 #include "ui/UiKit.h"
 
@@ -35,5 +38,25 @@ UiKit::ChunkyButton MakeVideoButton(Engine::Node* parent, const std::string& nam
                                     Engine::Vec2 position);
 void TurnForever(Engine::Node* node);
 
+// The three buttons of an offer: double by a sponsor card, continue without, and the plain claim
+// shown when no card is ready. Each calls its action while the dialog lives.
+struct OfferButtons {
+    Engine::Button* x2 = nullptr;
+    Engine::Button* continueButton = nullptr;
+    Engine::Button* getReward = nullptr;
+};
+OfferButtons MakeOfferButtons(Engine::Node* panel, std::function<void()> onX2, std::function<void()> onContinue,
+                              std::function<void()> onGetReward);
+// The same, calling the dialog's X2ButtonTapped, ContinueButtonTapped and GetRewardButton.
+
+template <class Dialog>
+OfferButtons MakeOfferButtons(Engine::Node* panel, Dialog* dialog) {
+    Engine::Ref<Dialog> ref(dialog);
+    return MakeOfferButtons(
+        panel, [ref] { if (ref) ref->X2ButtonTapped(); }, [ref] { if (ref) ref->ContinueButtonTapped(); },
+        [ref] { if (ref) ref->GetRewardButton(); });
+}
+
 }  // namespace OfferDialogKit
+
 }  // namespace Core::Ui

@@ -56,29 +56,10 @@ Node* RewardDialogUiSegmentC::CreateTemplate(Node* parent) {
     UiKit::MakeLabel(marks->GetNode(), "X2", "x2", 48, Color::White());
     view->marks = marks->GetNode();
 
-    Ref<RewardDialogUiSegmentC> ref(view);
-    auto x2 = OfferDialogKit::MakeVideoButton(f.panel, "X2Button", "Sprites/Rewards/X2", {150, -375});
-    view->x2Button = x2.button;
-    x2.button->onClick.AddListener([ref] {
-        if (ref) ref->X2ButtonTapped();
-    });
-    auto cont = UiKit::MakeChunkyButton(f.panel, "ContinueButton",
-                                        Localization::StringService::Get(Enums::StringKeys::DEVAM_ET), {-170, -375},
-                                        {300, 150}, Palette::PanelShade, Color::Hex(0xB9C0D4), 50);
-    cont.label->color = Palette::Ink;
-    cont.label->bestFit = true;
-    view->continueButton = cont.button;
-    cont.button->onClick.AddListener([ref] {
-        if (ref) ref->ContinueButtonTapped();
-    });
-    auto get = UiKit::MakeChunkyButton(f.panel, "GetRewardButton",
-                                       Localization::StringService::Get(Enums::StringKeys::ODULUNU_AL), {0, -375},
-                                       {520, 150}, Palette::Mint, Color::Hex(0x23A867), 56);
-    get.label->bestFit = true;
-    view->getRewardButton = get.button;
-    get.button->onClick.AddListener([ref] {
-        if (ref) ref->GetRewardButton();
-    });
+    const auto offer = OfferDialogKit::MakeOfferButtons(f.panel, view);
+    view->x2Button = offer.x2;
+    view->continueButton = offer.continueButton;
+    view->getRewardButton = offer.getReward;
     return f.root;
 }
 
