@@ -149,7 +149,7 @@ void LevelChecker::CheckText(const std::string& file, std::string_view text, Lev
                 summary.longestWordLevel = index;
             }
             // In the dictionary the game checks swipes against, or a reviewed exception.
-            if (!dictionaryLoaded || dictionary.count(culture.ToLower(word.upper)) > 0) continue;
+            if (!dictionaryLoaded || dictionary.Contains(culture.ToLower(word.upper))) continue;
             if (allowList.reasons.count(word.upper) > 0) {
                 allowList.used.insert(word.upper);
             } else {

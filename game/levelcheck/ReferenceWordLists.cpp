@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
+#include "core/dictionary/DictionaryWordList.h"
 #include "core/localization/CultureInfo.h"
 #include "engine/text/Utf8.h"
 #include "game/levelcheck/LevelCheckText.h"
@@ -15,21 +17,14 @@ using Core::Localization::CultureInfo;
 void LevelChecker::LoadDictionary() {
     if (dictionaryTried) return;
     dictionaryTried = true;
-    std::string error;
-    const std::optional<std::string> text = ReadWholeFile(assetRoot / std::string(DictionaryPath), &error);
-    if (!text) {
+    // The game's own reader: the list mapped in place, looked up through the index beside it.
+    Core::Logic::DictionaryWordListResult result = Core::Logic::DictionaryWordList::Load(assetRoot);
+    if (result.status != Core::Logic::DictionaryWordListResult::Status::Loaded) {
         AddIssue(IssueSeverity::Error, std::string(DictionaryPath), -1, "", "",
-                 "cannot read the dictionary (" + error + "); no word can be checked against it");
+                 "cannot read the dictionary (" + result.error + "); no word can be checked against it");
         return;
     }
-    dictionary.reserve(text->size() / 12);
-    std::size_t start = 0;
-    while (start < text->size()) {
-        std::size_t end = text->find('\n', start);
-        if (end == std::string::npos) end = text->size();
-        if (end > start) dictionary.emplace(text->substr(start, end - start));
-        start = end + 1;
-    }
+    dictionary = std::move(result.words);
     dictionaryLoaded = true;
 }
 
@@ -82,7 +77,7 @@ LevelChecker::AllowList& LevelChecker::AllowListFor(const LevelFileRules& rules)
             AddIssue(IssueSeverity::Warning, list.name, -1, "", word, where + "is listed twice");
             continue;
         }
-        if (dictionaryLoaded && dictionary.count(culture.ToLower(word)) > 0) {
+        if (dictionaryLoaded && dictionary.Contains(culture.ToLower(word))) {
             AddIssue(IssueSeverity::Warning, list.name, -1, "", word,
                      where + "is in the dictionary already; the entry can go");
         }
