@@ -61,13 +61,13 @@ std::string Percent(double rate) {
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        *error = "cannot open " + path.string();
+        if (error) *error = "cannot open " + path.string();
         return std::nullopt;
     }
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) {
-        *error = "cannot read " + path.string();
+        if (error) *error = "cannot read " + path.string();
         return std::nullopt;
     }
     return text.str();

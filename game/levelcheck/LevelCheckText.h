@@ -21,7 +21,7 @@ std::string CodePointName(char32_t c);
 std::string JoinWords(const std::vector<std::string>& words);
 // 0.0123 -> "1.23%"
 std::string Percent(double rate);
-// The whole file, or none with `error` saying why.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error);
+// The whole file, or none with `error` (when given) saying why.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error = nullptr);
 
 }  // namespace GameSystem::LevelCheck
