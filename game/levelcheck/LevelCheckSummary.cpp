@@ -4,6 +4,7 @@
 #include "game/levelcheck/LevelCheckText.h"
 #include "game/levelcheck/LevelChecker.h"
 
+// The console summary: per-file lines, the notes of checks that could not run, and the total.
 namespace GameSystem::LevelCheck {
 
 std::string LevelChecker::SummaryText() const {

@@ -2,6 +2,7 @@
 
 #include "game/levelcheck/LevelChecker.h"
 
+// What differs between the three level lists: names, language, ramp and repeat limits.
 namespace GameSystem::LevelCheck {
 
 using Core::Enums::GameLanguage;
