@@ -1,12 +1,10 @@
 #include "game/levelcheck/FallingWordsLevelChecker.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <random>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 #include <utility>
 
@@ -17,6 +15,7 @@
 #include "engine/storage/Resources.h"
 #include "engine/text/Utf8.h"
 #include "game/board/availability/FallingWordsAvailableWordChecker.h"
+#include "game/levelcheck/LevelCheckText.h"
 
 namespace GameSystem::LevelCheck {
 
@@ -28,26 +27,10 @@ using FallingWords::FallingWordsAvailableWordChecker;
 
 namespace {
 
-// The letters a board can show: the 29 Turkish letters and Q, W, X for English.
-constexpr char32_t BoardLetters[] = {U'A', U'B', U'C', U'Ç', U'D', U'E', U'F', U'G', U'Ğ', U'H', U'I',
-                                     U'İ', U'J', U'K', U'L', U'M', U'N', U'O', U'Ö', U'P', U'Q', U'R',
-                                     U'S', U'Ş', U'T', U'U', U'Ü', U'V', U'W', U'X', U'Y', U'Z'};
-
-bool IsBoardLetter(char32_t c) { return std::find(std::begin(BoardLetters), std::end(BoardLetters), c) != std::end(BoardLetters); }
-
 bool IsBoardLetterText(std::string_view text) {
     if (!Engine::Utf8::IsValid(text)) return false;
     const std::u32string codePoints = Engine::Utf8::Decode(text);
-    return !codePoints.empty() && std::all_of(codePoints.begin(), codePoints.end(), IsBoardLetter);
-}
-
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+    return !codePoints.empty() && std::all_of(codePoints.begin(), codePoints.end(), IsAlphabetLetter);
 }
 
 // "FallingWordsLevel12.json" -> 12; none for any other name (leading zeros included).

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/dictionary/DictionaryWordList.h"
 #include "core/enums/GameLanguage.h"
 #include "core/models/Word.h"
 
@@ -139,7 +140,7 @@ public:
     // Where the shipped level lists sit under the asset root.
     static constexpr std::string_view LevelFolder = "Data/LevelData/DefaultMechanics";
     static constexpr std::string_view AllowListFolder = "Data/LevelData";
-    static constexpr std::string_view DictionaryPath = "Data/TDK/tdk";
+    static constexpr std::string_view DictionaryPath = Core::Logic::DictionaryWordList::ResourcePath;
     static constexpr std::string_view BlockListFolder = "Data/TDK";
     // A daily puzzle may share this many words with any one normal level, no more.
     static constexpr int MaxDailyWordsSharedWithLevel = 1;
@@ -186,7 +187,7 @@ private:
     std::vector<LevelFileSummary> summaries;
     bool dictionaryTried = false;
     bool dictionaryLoaded = false;
-    std::unordered_set<std::string> dictionary;
+    Core::Logic::DictionaryWords dictionary;  // mapped with its index, as the game holds it
     std::map<std::string, AllowList> allowLists;  // by file name
     // Lower-case blocked words by block list file name; none when the language has no list.
     std::map<std::string, std::optional<std::unordered_set<std::string>>> blockLists;

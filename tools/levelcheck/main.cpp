@@ -7,11 +7,11 @@
 // 1 when a level breaks a rule, 2 on a bad command line.
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -22,6 +22,7 @@
 #include "engine/storage/Resources.h"
 #include "game/levelcheck/FallingWordsLevelChecker.h"
 #include "game/levelcheck/LevelChecker.h"
+#include "tools/common/ToolOptions.h"
 
 namespace {
 
@@ -75,9 +76,11 @@ std::uint64_t ParseNumber(std::string_view option, std::string_view text, std::u
     if (text.empty() || text.size() > 20) throw UsageError{std::string(option) + " needs a whole number"};
     std::uint64_t value = 0;
     for (const char c : text) {
-        if (c < '0' || c > '9') throw UsageError{std::string(option) + " needs a whole number, not '" + std::string(text) + "'"};
+        if (c < '0' || c > '9')
+            throw UsageError{std::string(option) + " needs a whole number, not '" + std::string(text) + "'"};
         const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
-        if (value > (max - digit) / 10) throw UsageError{std::string(option) + " is too large (at most " + std::to_string(max) + ")"};
+        if (value > (max - digit) / 10)
+            throw UsageError{std::string(option) + " is too large (at most " + std::to_string(max) + ")"};
         value = value * 10 + digit;
     }
     return value;
@@ -85,32 +88,21 @@ std::uint64_t ParseNumber(std::string_view option, std::string_view text, std::u
 
 Options ParseOptions(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (arg == "--quiet") {
-            options.quiet = true;
-            continue;
-        }
-        const bool takesValue = arg == "--assets" || arg == "--runs" || arg == "--seed" || arg == "--file";
-        if (!takesValue) throw UsageError{"unknown option '" + std::string(arg) + "' (see --help)"};
-        if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
-            throw UsageError{std::string(arg) + " needs a value (see --help)"};
-        }
-        const std::string_view value = argv[++i];
-        if (arg == "--assets") {
-            options.assets = value;
-        } else if (arg == "--file") {
-            options.file = value;
-        } else if (arg == "--runs") {
-            options.check.runs = static_cast<int>(ParseNumber(arg, value, MaxRuns));
-        } else {
-            options.check.seed = ParseNumber(arg, value, std::numeric_limits<std::uint64_t>::max());
-        }
+    std::string runs;
+    std::string seed;
+    try {
+        options.help = !Tools::ToolOptions()
+                            .Value("--assets", &options.assets)
+                            .Value("--file", &options.file)
+                            .Value("--runs", &runs)
+                            .Value("--seed", &seed)
+                            .Switch("--quiet", &options.quiet)
+                            .Parse(argc, argv);
+    } catch (const Tools::ToolOptionError& e) {
+        throw UsageError{e.what()};
     }
+    if (!runs.empty()) options.check.runs = static_cast<int>(ParseNumber("--runs", runs, MaxRuns));
+    if (!seed.empty()) options.check.seed = ParseNumber("--seed", seed, std::numeric_limits<std::uint64_t>::max());
     return options;
 }
 

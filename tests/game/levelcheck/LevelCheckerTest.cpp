@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/dictionary/DictionaryIndex.h"
 #include "core/localization/CultureInfo.h"
 #include "core/models/LevelData.h"
 #include "engine/storage/Json.h"
@@ -18,6 +21,7 @@
 namespace {
 
 using Core::Localization::CultureInfo;
+using Core::Logic::DictionaryIndex;
 using Core::Models::Level;
 using Core::Models::LevelData;
 using GameSystem::LevelCheck::IssueSeverity;
@@ -151,6 +155,28 @@ TEST_F(LevelCheckerTest, ValidFixturesOfEveryKindHaveNoFindings) {
         EXPECT_TRUE(checker.Summaries()[0].loaded);
         EXPECT_EQ(checker.Summaries()[0].levelCount, 230);
     }
+}
+
+// The list is read as the game reads it: through the index beside it when that index was made for
+// this text, never through one made for another; without a list, one error instead of one per word.
+TEST_F(LevelCheckerTest, DictionaryIsReadThroughTheGamesIndexedList) {
+    const std::filesystem::path list = folder / "Data/TDK/tdk";
+    std::ifstream in(list, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string levels = ToText(ValidLevels(LevelFileKind::TurkishNormal, 30));
+    for (const auto& [name, indexedText] :
+         {std::pair{"index of this list", text}, std::pair{"index of another list", std::string("apple\nmango\n")}}) {
+        WriteFile(folder / "Data/TDK/tdk.index", DictionaryIndex::Build(indexedText).Serialize(indexedText));
+        const LevelChecker checker = Check(LevelFileKind::TurkishNormal, levels);
+        EXPECT_TRUE(checker.Issues().empty()) << name << "\n" << Describe(checker.Issues());
+    }
+
+    std::filesystem::remove(list);
+    const LevelChecker checker = Check(LevelFileKind::TurkishNormal, levels);
+    ASSERT_EQ(checker.Issues().size(), 1u) << Describe(checker.Issues());
+    EXPECT_EQ(checker.Issues()[0].file, "Data/TDK/tdk");
+    EXPECT_NE(checker.Issues()[0].message.find("cannot read the dictionary"), std::string::npos)
+        << checker.Issues()[0].message;
 }
 
 struct BrokenRuleCase {
