@@ -14,6 +14,7 @@
 #include "engine/scene/Text.h"
 #include "ui/Palette.h"
 #include "ui/UiKit.h"
+#include "ui/dialogs/BubbleRoom.h"
 #include "ui/dialogs/DarkLayerResizer.h"
 #include "ui/dialogs/DialogController.h"
 #include "ui/dialogs/DialogFadeInOutHandler.h"
@@ -216,7 +217,7 @@ void InstructionDialogUI::PointWithFinger(float h) {
     messageBubbleText->text = instruction;
     fingerGroup->alpha = 0.0f;
     const Vec2 at = targetTransform->CanvasPosition();
-    PlaceBubble(at + Vec2{0.0f, h});
+    PlaceBubbleClearOfPlay(at + Vec2{0.0f, h});
     fingerTransform->SetCanvasPosition(at + Vec2{kFingerOffset * h, -kFingerOffset * h});
     animating = true;
     fingerDelay = StartRoutine(ShowFingerLater());
@@ -224,6 +225,25 @@ void InstructionDialogUI::PointWithFinger(float h) {
 
 void InstructionDialogUI::PlaceBubble(Vec2 canvasTip) {
     PointerArt::PlaceBubble(messageBubbleTransform, messageBubbleBody, GetNode(), canvasTip);
+}
+
+void InstructionDialogUI::PlaceBubbleClearOfPlay(Vec2 canvasTip) {
+    // Right over a footer button the bubble would hide the board's bottom rows: it rises, tail
+    // still pointing down at the button's side of the screen, to the first gap the board and the
+    // slots leave.
+    const std::vector<Rect> avoid = BubbleRoom::PlayAreaRects();
+    Node* tail = messageBubbleTransform->Find("Tail");
+    auto rectFor = [&](Vec2 tip) {
+        PlaceBubble(tip);
+        const Rect body = BubbleRoom::CanvasRect(messageBubbleBody);
+        if (!tail) return body;
+        const Rect t = BubbleRoom::CanvasRect(tail);
+        const float x0 = std::min(body.x, t.x), y0 = std::min(body.y, t.y);
+        return Rect{x0, y0, std::max(body.x + body.w, t.x + t.w) - x0, std::max(body.y + body.h, t.y + t.h) - y0};
+    };
+    const Rect screen = BubbleRoom::CanvasRect(GetNode());
+    const Vec2 tip = BubbleRoom::ClearTip(canvasTip, screen.y + screen.h, avoid, rectFor);
+    PlaceBubble(tip);
 }
 
 void InstructionDialogUI::LiftTarget(Node* target) {
