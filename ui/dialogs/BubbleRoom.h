@@ -7,6 +7,9 @@
 namespace Engine {
 class Node;
 }
+namespace GameSystem::UI::LetterBox {
+class LetterBoxUi;
+}
 
 namespace Core::Ui::BubbleRoom {
 
@@ -19,6 +22,9 @@ Engine::Rect CanvasRect(const Engine::Node* node);
 // The canvas rectangles of the running level's cells, word slots and (while it shows letters) the
 // letter preview; empty when no level is on screen.
 std::vector<Engine::Rect> PlayAreaRects();
+
+// The canvas squares of these cells.
+std::vector<Engine::Rect> CellRects(const std::vector<GameSystem::UI::LetterBox::LetterBoxUi*>& cells);
 
 bool Overlaps(const Engine::Rect& a, const std::vector<Engine::Rect>& others);
 
@@ -37,5 +43,10 @@ Engine::Vec2 ClearTip(Engine::Vec2 wanted, float top, const std::vector<Engine::
         if (!Overlaps(r, avoid)) return tip;
     }
 }
+
+// Places a speech bubble of PointerArt (node bubble, its body) with its tail tip at canvasTip,
+// raised as ClearTip finds room for body and tail away from avoid, under the top of screenRoot.
+void PlaceClear(Engine::Node* bubble, Engine::Node* body, const Engine::Node* screenRoot, Engine::Vec2 canvasTip,
+                const std::vector<Engine::Rect>& avoid);
 
 }  // namespace Core::Ui::BubbleRoom

@@ -231,19 +231,8 @@ void InstructionDialogUI::PlaceBubbleClearOfPlay(Vec2 canvasTip) {
     // Right over a footer button the bubble would hide the board's bottom rows: it rises, tail
     // still pointing down at the button's side of the screen, to the first gap the board and the
     // slots leave.
-    const std::vector<Rect> avoid = BubbleRoom::PlayAreaRects();
-    Node* tail = messageBubbleTransform->Find("Tail");
-    auto rectFor = [&](Vec2 tip) {
-        PlaceBubble(tip);
-        const Rect body = BubbleRoom::CanvasRect(messageBubbleBody);
-        if (!tail) return body;
-        const Rect t = BubbleRoom::CanvasRect(tail);
-        const float x0 = std::min(body.x, t.x), y0 = std::min(body.y, t.y);
-        return Rect{x0, y0, std::max(body.x + body.w, t.x + t.w) - x0, std::max(body.y + body.h, t.y + t.h) - y0};
-    };
-    const Rect screen = BubbleRoom::CanvasRect(GetNode());
-    const Vec2 tip = BubbleRoom::ClearTip(canvasTip, screen.y + screen.h, avoid, rectFor);
-    PlaceBubble(tip);
+    BubbleRoom::PlaceClear(messageBubbleTransform, messageBubbleBody, GetNode(), canvasTip,
+                           BubbleRoom::PlayAreaRects());
 }
 
 void InstructionDialogUI::LiftTarget(Node* target) {
