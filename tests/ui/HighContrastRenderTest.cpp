@@ -1,4 +1,4 @@
-// The game screen with high contrast on, through the real SDL renderer, headless: the empty word
+// The game screen with high contrast on and off, through the real SDL renderer, headless: the empty word
 // slots and the topic title measured against what is drawn behind them (the relative-luminance
 // contrast ratio of the web accessibility guidelines). VK_SCREENSHOT_DIR=folder keeps the frame.
 #include <gtest/gtest.h>
@@ -46,13 +46,13 @@ protected:
         Engine::Text::SetSizeScale(1.0f);
     }
     static Color At(const PixelBuffer& pixels, Vec2 canvas) { return TestSupport::HeadlessScreen::At(pixels, canvas); }
+    void Measure(bool highContrast, const std::string& frame);
     TestSupport::HeadlessScreen screen;
 };
 
-TEST_F(HighContrastRenderTest, EmptySlotsAndTopicTitleStandOutFromWhatIsBehindThem) {
-    std::string error;
-    if (!screen.Open(*runtime, &error)) GTEST_SKIP() << "no headless SDL: " << error;
-    Engine::Preferences::Instance().SetInt(Core::Data::PrefKeys::HighContrast, 1);
+// The slots' and the title's contrast on level 5's game screen, with high contrast on or off.
+void HighContrastRenderTest::Measure(bool highContrast, const std::string& frame) {
+    Engine::Preferences::Instance().SetInt(Core::Data::PrefKeys::HighContrast, highContrast ? 1 : 0);
     BuildScreens(5);
     GameSystem::Themes::ThemeManager::Create(Scene());
     Core::Ui::ReadabilitySettings::Install(Scene());
@@ -65,7 +65,7 @@ TEST_F(HighContrastRenderTest, EmptySlotsAndTopicTitleStandOutFromWhatIsBehindTh
     Step();
     PixelBuffer pixels;
     ASSERT_TRUE(screen.ReadPixels(pixels));
-    ASSERT_TRUE(screen.Keep("high-contrast-game.png"));
+    ASSERT_TRUE(screen.Keep(frame));
 
     GameContentUI* content = GameContentUI::Instance();
     ASSERT_NE(content, nullptr);
@@ -92,6 +92,19 @@ TEST_F(HighContrastRenderTest, EmptySlotsAndTopicTitleStandOutFromWhatIsBehindTh
         for (float dy = -0.3f; dy <= 0.3f; dy += 0.05f)
             best = std::max(best, Contrast(At(pixels, at + Vec2{dx * size.x, dy * size.y}), behind));
     EXPECT_GE(best, 4.5f);
+}
+
+TEST_F(HighContrastRenderTest, WithHighContrastEmptySlotsAndTopicTitleStandOutFromWhatIsBehindThem) {
+    std::string error;
+    if (!screen.Open(*runtime, &error)) GTEST_SKIP() << "no headless SDL: " << error;
+    Measure(true, "high-contrast-game.png");
+}
+
+// The normal look meets the same marks on this level's backdrop.
+TEST_F(HighContrastRenderTest, WithoutHighContrastTheSameMarksHold) {
+    std::string error;
+    if (!screen.Open(*runtime, &error)) GTEST_SKIP() << "no headless SDL: " << error;
+    Measure(false, "normal-contrast-game.png");
 }
 
 }  // namespace
