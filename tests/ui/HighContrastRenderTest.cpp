@@ -1,6 +1,7 @@
-// The game screen with high contrast on and off, through the real SDL renderer, headless: the empty word
-// slots and the topic title measured against what is drawn behind them (the relative-luminance
-// contrast ratio of the web accessibility guidelines). VK_SCREENSHOT_DIR=folder keeps the frame.
+// The game screen with high contrast on and off, through the real SDL renderer, headless: the
+// empty word slots and the topic title measured against what is drawn behind them (the
+// relative-luminance contrast ratio of the web accessibility guidelines). VK_SCREENSHOT_DIR=folder
+// keeps the frames.
 #include <gtest/gtest.h>
 
 #include <algorithm>
