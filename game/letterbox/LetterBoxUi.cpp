@@ -13,6 +13,7 @@
 #include "engine/scene/Trail.h"
 #include "game/board/BoardServices.h"
 #include "game/letterbox/LetterBoxAnimator.h"
+#include "game/letterbox/LetterGlyphScale.h"
 #include "game/letterbox/LetterSpriteService.h"
 
 namespace GameSystem::UI::LetterBox {
@@ -180,6 +181,8 @@ void LetterBoxUi::Initialize(const Core::Models::Letter& letter) {
     std::string sprite = LetterSpriteService::Instance().GetSpriteByLetter(letter.letter);
     letterImage->SetSprite(sprite);
     letterImage->SetEnabled(!sprite.empty());
+    const float glyph = LetterGlyphScale();
+    letterImage->GetNode()->localScale = {glyph, glyph};
     SetTheme(BoardServices::Current().currentLetterBoxTheme());
     ApplyName();
 }

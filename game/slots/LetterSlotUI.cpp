@@ -5,6 +5,7 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
+#include "game/letterbox/LetterGlyphScale.h"
 #include "game/letterbox/LetterSpriteService.h"
 #include "game/slots/SlotServices.h"
 
@@ -117,6 +118,8 @@ void LetterSlotUI::ShowLetter(float offsetX) {
     letterImage->SetColor(SlotServices::Current().currentLetterBoxTheme().textColor);
     letterImage->SetEnabled(true);
     letterImage->GetNode()->anchoredPosition = {offsetX, 0.0f};
+    const float glyph = GameSystem::UI::LetterBox::LetterGlyphScale();
+    letterImage->GetNode()->localScale = {glyph, glyph};
     HideText();
     ChangeSprite();
 }

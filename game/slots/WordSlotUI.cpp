@@ -13,6 +13,7 @@
 #include "engine/scene/Trail.h"
 #include "engine/text/Utf8.h"
 #include "game/letterbox/LetterBoxUi.h"
+#include "game/letterbox/LetterGlyphScale.h"
 #include "game/slots/LetterSlotUI.h"
 #include "game/slots/SlotServices.h"
 
@@ -245,6 +246,9 @@ void WordSlotUI::SlideImageAnimation(Node* image, int index, std::function<void(
     const Vec2 rest{LetterOffset(index), 0.0f};
     LetterSlotUI* place = letterSlotList[index];
     const Vec2 placeSize = place->GetNode()->Size();
+    // Letters keep the player's text size in the slot, as they had it on the board.
+    const float glyph = GameSystem::UI::LetterBox::LetterGlyphScale();
+    const Vec2 restScale{glyph, glyph};
 
     Engine::Ref<Node> imageRef(image);
     if (image) {
@@ -252,11 +256,11 @@ void WordSlotUI::SlideImageAnimation(Node* image, int index, std::function<void(
             // The picture shrinks to the place's size over its whole trip, so even the first letter,
             // which leaves at once, does not jump in size.
             Engine::TweenSize(image, placeSize, wait + flight).SetEase(Engine::Ease::OutQuad);
-            Engine::TweenScale(image, Vec2{1.0f, 1.0f}, wait + flight).SetEase(Engine::Ease::OutQuad);
+            Engine::TweenScale(image, restScale, wait + flight).SetEase(Engine::Ease::OutQuad);
             Engine::TweenLocalMove(image, rest, flight).SetDelay(wait).SetEase(Engine::Ease::OutQuart);
         } else {
             image->sizeDelta = placeSize;
-            image->localScale = {1.0f, 1.0f};
+            image->localScale = restScale;
             image->SetLocalPosition(rest);
         }
     }
@@ -265,11 +269,11 @@ void WordSlotUI::SlideImageAnimation(Node* image, int index, std::function<void(
     Engine::Ref<LetterSlotUI> placeRef(place);
     auto landing = Engine::MakeSequence(GetNode());
     if (wait + flight > 0.0f) landing.AppendInterval(wait + flight);
-    landing.AppendCallback([imageRef, placeRef, rest, placeSize, finish = std::move(finishAction)] {
+    landing.AppendCallback([imageRef, placeRef, rest, placeSize, restScale, finish = std::move(finishAction)] {
         if (Node* landed = imageRef.Get()) {
             Engine::KillTweens(landed);
             landed->sizeDelta = placeSize;
-            landed->localScale = {1.0f, 1.0f};
+            landed->localScale = restScale;
             landed->SetLocalPosition(rest);
             Core::Utils::VokarinUtils::SetCanvasSortOrder(landed, LetterSlotUI::LetterOrder, "Default");
         }

@@ -14,6 +14,7 @@
 #include "engine/scene/Text.h"
 #include "ui/Palette.h"
 #include "ui/UiKit.h"
+#include "ui/dialogs/BubbleRoom.h"
 #include "ui/dialogs/DarkLayerResizer.h"
 #include "ui/dialogs/DialogController.h"
 #include "ui/dialogs/DialogFadeInOutHandler.h"
@@ -216,7 +217,7 @@ void InstructionDialogUI::PointWithFinger(float h) {
     messageBubbleText->text = instruction;
     fingerGroup->alpha = 0.0f;
     const Vec2 at = targetTransform->CanvasPosition();
-    PlaceBubble(at + Vec2{0.0f, h});
+    PlaceBubbleClearOfPlay(at + Vec2{0.0f, h});
     fingerTransform->SetCanvasPosition(at + Vec2{kFingerOffset * h, -kFingerOffset * h});
     animating = true;
     fingerDelay = StartRoutine(ShowFingerLater());
@@ -224,6 +225,14 @@ void InstructionDialogUI::PointWithFinger(float h) {
 
 void InstructionDialogUI::PlaceBubble(Vec2 canvasTip) {
     PointerArt::PlaceBubble(messageBubbleTransform, messageBubbleBody, GetNode(), canvasTip);
+}
+
+void InstructionDialogUI::PlaceBubbleClearOfPlay(Vec2 canvasTip) {
+    // Right over a footer button the bubble would hide the board's bottom rows: it rises, tail
+    // still pointing down at the button's side of the screen, to the first gap the board and the
+    // slots leave.
+    BubbleRoom::PlaceClear(messageBubbleTransform, messageBubbleBody, GetNode(), canvasTip,
+                           BubbleRoom::PlayAreaRects());
 }
 
 void InstructionDialogUI::LiftTarget(Node* target) {

@@ -111,6 +111,8 @@ private:
     void Unsubscribe();
     // Puts the bubble's tail tip at canvasTip and keeps its body inside the screen.
     void PlaceBubble(Engine::Vec2 canvasTip);
+    // As PlaceBubble, raised where needed so the bubble leaves the board's cells and the slots clear.
+    void PlaceBubbleClearOfPlay(Engine::Vec2 canvasTip);
     Engine::Routine BounceArrow();
     Engine::Routine PulseHighlight();
     Engine::Routine ShowFingerLater();

@@ -22,6 +22,7 @@
 #include "ui/GameContentUI.h"
 #include "ui/Palette.h"
 #include "ui/UiKit.h"
+#include "ui/dialogs/BubbleRoom.h"
 #include "ui/dialogs/PointerArt.h"
 #include "ui/tutorial/TutorialFingerAnimator.h"
 #include "ui/tutorial/TutorialKit.h"
@@ -221,7 +222,8 @@ void LightTutorialManager::ShowBoardWord() {
         const Node* middle = boxes[static_cast<size_t>(std::floor(boxes.size() * 0.5))]->GetNode();
         tip = middle->CanvasPosition() + Vec2{0.0f, TutorialKit::CanvasHeight(middle) * 0.5f + kBubbleGap};
     }
-    PointerArt::PlaceBubble(boardMessageBubble, boardMessageBubble->Find("Body"), GetNode(), tip);
+    // Raised over the word it names where the fixed offset would hide part of it.
+    BubbleRoom::PlaceClear(boardMessageBubble, boardMessageBubble->Find("Body"), GetNode(), tip, BubbleRoom::CellRects(boxes));
     boardFade = TweenFade(boardMessageBubbleCanvasGroup, 1.0f, kBubbleFadeIn);
 }
 

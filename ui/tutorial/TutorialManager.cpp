@@ -14,6 +14,7 @@
 #include "game/board/GameBoardUI.h"
 #include "game/letterbox/LetterBoxUi.h"
 #include "ui/UiKit.h"
+#include "ui/dialogs/BubbleRoom.h"
 #include "ui/dialogs/PointerArt.h"
 #include "ui/tutorial/TutorialFingerAnimator.h"
 #include "ui/tutorial/TutorialKit.h"
@@ -195,7 +196,8 @@ void TutorialManager::EnableMessageBubbleIfNecessary(const std::vector<LetterBox
         const Node* first = boxes.front()->GetNode();
         tip = first->CanvasPosition() + Vec2{0.0f, TutorialKit::CanvasHeight(first) * 0.5f + kBubbleRaise};
     }
-    PointerArt::PlaceBubble(messageBubble, messageBubble->Find("Body"), GetNode(), tip);
+    // Raised over the word it names where the fixed offset would hide part of it.
+    BubbleRoom::PlaceClear(messageBubble, messageBubble->Find("Body"), GetNode(), tip, BubbleRoom::CellRects(boxes));
     bubbleFade.Kill();
     messageBubbleFadeGroup->alpha = 0.0f;
     bubbleFade = TweenFade(messageBubbleFadeGroup, 1.0f, kBubbleFadeIn);

@@ -14,6 +14,7 @@
 #include "engine/scene/Text.h"
 #include "game/board/GameBoardUI.h"
 #include "game/letterbox/LetterBoxUi.h"
+#include "tests/support/LetterInk.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/GameBoardSetup.h"
 #include "ui/GameContentUI.h"
@@ -89,6 +90,16 @@ TEST_F(LightTutorialTest, TopicFirstThenOneWordAndGoneWithTheFirstFoundWord) {
               Core::Localization::StringService::Get(StringKeys::PARMAGINLA_X_CIZ, word));
     EXPECT_FLOAT_EQ(help->boardMessageBubbleCanvasGroup->alpha, 1.0f);
     EXPECT_TRUE(help->fingerAnimator->IsLooping());
+    // The bubble leaves every letter of the word it names in view.
+    for (const char* part : {"Body", "Tail"}) {
+        const Engine::Rect drawn = TestSupport::CanvasBounds(help->boardMessageBubble->Find(part));
+        for (const LetterBoxUi* box : lit) {
+            const Engine::Vec2 c = box->GetNode()->CanvasPosition();
+            const float e = box->GetBoxSize();
+            const Engine::Rect both = Engine::Rect::Intersect(drawn, {c.x - e * 0.5f, c.y - e * 0.5f, e, e});
+            EXPECT_FALSE(both.w > 0.0f && both.h > 0.0f) << part << " over " << box->GetLetter();
+        }
+    }
 
     SwipeCells(lit);
     EXPECT_TRUE(help->IsFinishing());
