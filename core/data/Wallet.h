@@ -18,9 +18,8 @@ public:
 enum class Stock { Coins, Hints, Shuffles, Reveals, Tickets };
 
 // Every change to the player's coins, power-up stocks and tickets, one table for all of them: the
-// record's own rule for the amount (sums stop at the ends of the stored range; coins and tickets
-// never go below zero, coins are spent only when there are enough, tickets stop at the maximum),
-// then a save under the stock's tag, then the "shown values changed" notice.
+// record changes the amount by the stock's rule (StockRules.h), then the record is saved under the
+// stock's tag, then the "shown values changed" notice goes out.
 class Wallet {
 public:
     Wallet(PlayerStore& store, std::function<void()> shownValuesChanged)
