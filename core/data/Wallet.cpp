@@ -10,7 +10,7 @@ namespace Core::Data {
 
 namespace {
 
-// One row per stock, in the order of Stock. The amount rules themselves are the record's.
+// One row per stock, in the order of Stock. The record moves the amount by the stock's StockRule.
 struct StockRow {
     Stock stock;
     int (Player::*count)() const;
