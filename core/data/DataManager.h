@@ -8,9 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include "core/data/AdCounters.h"
 #include "core/data/BrainSystem.h"
+#include "core/data/InstallInfo.h"
+#include "core/data/LevelCatalogue.h"
+#include "core/data/LevelProgress.h"
 #include "core/data/Player.h"
+#include "core/data/PlayerStore.h"
+#include "core/data/SaveSources.h"
 #include "core/data/ThemeStoreData.h"
+#include "core/data/Wallet.h"
 #include "core/enums/GameMechanics.h"
 #include "core/enums/RewardOfDayState.h"
 #include "core/enums/RewardType.h"
@@ -20,17 +27,6 @@
 
 namespace Core::Data {
 
-// The ticket companion on the data manager's object, as far as the data manager needs it.
-class ITicketSystemCompanion {
-public:
-    virtual ~ITicketSystemCompanion() = default;
-    // A ticket was just spent: keep the refill start if none is kept and start the count-down.
-    virtual void TicketConsumed() = 0;
-};
-
-// (reward type, amount) pairs in reward-dialog order.
-using RewardList = std::vector<std::pair<Enums::RewardType, int>>;
-
 // The one service through which the game reads and changes the player's persistent state: the live
 // player record (saved in full after every change), counters and markers kept in the preferences
 // store, the theme catalogue and the level catalogue.
@@ -39,38 +35,43 @@ using RewardList = std::vector<std::pair<Enums::RewardType, int>>;
 // destroys itself. Every change operation saves the record with its own source tag; the ones that
 // change what the header and footer show (coins, power-up stocks, tickets, the current level) then
 // raise PlayerDataIsChanged.
+//
+// The work is done by its services, each owning its own part of the state: PlayerStore (the record
+// on disk and in memory), Wallet (coins, power-ups, tickets), LevelProgress and LevelCatalogue (the
+// levels, daily puzzles, themes and the rewards they earn), InstallInfo and AdCounters. The data
+// manager wires them, runs the start-up steps and is the one interface the rest of the game calls.
 class DataManager : public Engine::Component {
 public:
     // Source tags of the saves (they name the change in a failure report).
-    static constexpr std::string_view SourceLevelPassed = "LevelPassed";
-    static constexpr std::string_view SourceDailyLevelPassed = "DailyLevelPassed";
-    static constexpr std::string_view SourceCustomLevelIdSet = "CustomLevelIdSet";
-    static constexpr std::string_view SourceCoinIncreased = "CoinIncreased";
-    static constexpr std::string_view SourceCoinDecreased = "CoinDecreased";
-    static constexpr std::string_view SourceHintIncreased = "HintIncreased";
-    static constexpr std::string_view SourceHintDecreased = "HintDecreased";
-    static constexpr std::string_view SourceShuffleIncreased = "ShuffleIncreased";
-    static constexpr std::string_view SourceShuffleDecreased = "ShuffleDecreased";
-    static constexpr std::string_view SourceRevealIncreased = "RevealIncreased";
-    static constexpr std::string_view SourceRevealDecreased = "RevealDecreased";
-    static constexpr std::string_view SourceThemeIdAdded = "ThemeIdAdded";
-    static constexpr std::string_view SourceExtraFoundLetterCountIncreased = "ExtraFoundLetterCountIncreased";
-    static constexpr std::string_view SourceTicketsIncreased = "TicketsIncreased";
-    static constexpr std::string_view SourceTicketsDecreased = "TicketsDecreased";
-    static constexpr std::string_view SourceBrainMapWordCountIncreased = "BrainMapWordCountIncreased";
-    static constexpr std::string_view SourcePointsIncreased = "PointsIncreased";
-    static constexpr std::string_view SourceMigration = "Migration";
-    static constexpr std::string_view SourceRetry = "Retry";
+    static constexpr std::string_view SourceLevelPassed = SaveSource::LevelPassed;
+    static constexpr std::string_view SourceDailyLevelPassed = SaveSource::DailyLevelPassed;
+    static constexpr std::string_view SourceCustomLevelIdSet = SaveSource::CustomLevelIdSet;
+    static constexpr std::string_view SourceCoinIncreased = SaveSource::CoinIncreased;
+    static constexpr std::string_view SourceCoinDecreased = SaveSource::CoinDecreased;
+    static constexpr std::string_view SourceHintIncreased = SaveSource::HintIncreased;
+    static constexpr std::string_view SourceHintDecreased = SaveSource::HintDecreased;
+    static constexpr std::string_view SourceShuffleIncreased = SaveSource::ShuffleIncreased;
+    static constexpr std::string_view SourceShuffleDecreased = SaveSource::ShuffleDecreased;
+    static constexpr std::string_view SourceRevealIncreased = SaveSource::RevealIncreased;
+    static constexpr std::string_view SourceRevealDecreased = SaveSource::RevealDecreased;
+    static constexpr std::string_view SourceThemeIdAdded = SaveSource::ThemeIdAdded;
+    static constexpr std::string_view SourceExtraFoundLetterCountIncreased = SaveSource::ExtraFoundLetterCountIncreased;
+    static constexpr std::string_view SourceTicketsIncreased = SaveSource::TicketsIncreased;
+    static constexpr std::string_view SourceTicketsDecreased = SaveSource::TicketsDecreased;
+    static constexpr std::string_view SourceBrainMapWordCountIncreased = SaveSource::BrainMapWordCountIncreased;
+    static constexpr std::string_view SourcePointsIncreased = SaveSource::PointsIncreased;
+    static constexpr std::string_view SourceMigration = SaveSource::Migration;
+    static constexpr std::string_view SourceRetry = SaveSource::Retry;
 
     // Resource folders and files.
-    static constexpr std::string_view DefaultMechanicsFolder = "Data/LevelData/DefaultMechanics";
-    static constexpr std::string_view TurkishLevelsFile = "LevelData.json";
-    static constexpr std::string_view EnglishLevelsFile = "LevelDataEnglish.json";
-    static constexpr std::string_view DailyPuzzlesFile = "DailyPuzzlesData.json";
-    static constexpr std::string_view FallingWordsDailyFolder = "Data/LevelData/FallingWordsMechanicsV3/FWDailyLevels";
-    static constexpr std::string_view ThemeStoreFolder = "Data/ThemeStoreData";
-    static constexpr std::string_view ThemeStoreFile = "ThemeStoreData.json";
-    static constexpr std::string_view ThemeStoreFileSegmentB = "ThemeStoreData2.json";
+    static constexpr std::string_view DefaultMechanicsFolder = LevelCatalogue::DefaultMechanicsFolder;
+    static constexpr std::string_view TurkishLevelsFile = LevelCatalogue::TurkishLevelsFile;
+    static constexpr std::string_view EnglishLevelsFile = LevelCatalogue::EnglishLevelsFile;
+    static constexpr std::string_view DailyPuzzlesFile = LevelCatalogue::DailyPuzzlesFile;
+    static constexpr std::string_view FallingWordsDailyFolder = LevelCatalogue::FallingWordsDailyFolder;
+    static constexpr std::string_view ThemeStoreFolder = LevelCatalogue::ThemeStoreFolder;
+    static constexpr std::string_view ThemeStoreFile = LevelCatalogue::ThemeStoreFile;
+    static constexpr std::string_view ThemeStoreFileSegmentB = LevelCatalogue::ThemeStoreFileSegmentB;
 
     // The live data manager, or null before one woke (or after its runtime was torn down).
     static DataManager* Instance();
@@ -102,11 +103,11 @@ public:
     // The stored record as JSON text, if it decrypts; for diagnostics (nothing is written).
     static std::optional<std::string> ReadStoredRecordJson(std::string* error = nullptr);
 
-    const Player& GetPlayer() const { return player; }
+    const Player& GetPlayer() const { return store.Record(); }
     // Takes the stored record as the live one again (after an import wrote a new one).
     void ReloadPlayer();
     // True while a change is not yet on disk because its save failed; the next save retries.
-    bool HasUnsavedChanges() const { return unsavedChanges; }
+    bool HasUnsavedChanges() const { return store.HasUnsavedChanges(); }
 
     // ---- progress ----
     void LevelPassed();
@@ -114,24 +115,24 @@ public:
     void SetCustomCurrentLevelId(int id);
 
     // ---- coins and power-ups ----
-    int GetCoins() const { return player.GetCoins(); }
+    int GetCoins() const { return wallet.Count(Stock::Coins); }
     void AddCoins(int addedCoins);
     void DecreaseCoins(int coins);
-    int GetHintCount() const { return player.GetHintCount(); }
+    int GetHintCount() const { return wallet.Count(Stock::Hints); }
     void AddHintCount(int count);
     void DecreaseHintCount();
-    int GetShuffleCount() const { return player.GetShuffleCount(); }
+    int GetShuffleCount() const { return wallet.Count(Stock::Shuffles); }
     void AddShuffleCount(int count);
     void DecreaseShuffleCount();
-    int GetRevealCount() const { return player.GetRevealCount(); }
+    int GetRevealCount() const { return wallet.Count(Stock::Reveals); }
     void AddRevealCount(int count);
     void DecreaseRevealCount();
 
     // ---- tickets ----
-    bool HasTickets() const { return player.HasTickets(); }
-    int GetTickets() const { return player.GetTickets(); }
-    bool IsTicketsFull() const;
-    bool IsTicketsEmpty() const { return player.GetTickets() == 0; }
+    bool HasTickets() const { return wallet.Count(Stock::Tickets) > 0; }
+    int GetTickets() const { return wallet.Count(Stock::Tickets); }
+    bool IsTicketsFull() const { return wallet.IsTicketsFull(); }
+    bool IsTicketsEmpty() const { return wallet.Count(Stock::Tickets) == 0; }
     void ConsumeTicket();
     void IncreaseTickets(int amount, bool notify);
 
@@ -141,9 +142,9 @@ public:
     void IncreasePoints();
 
     // ---- themes ----
-    const std::vector<int32_t>& GetAvailableThemeIds() const { return player.GetAvailableThemeIds(); }
+    const std::vector<int32_t>& GetAvailableThemeIds() const { return store.Record().GetAvailableThemeIds(); }
     void AddThemeIdToAvailableThemes(int themeId);
-    const std::vector<Theme>& GetThemeData() const { return themeData; }
+    const std::vector<Theme>& GetThemeData() const { return catalogue.Themes(); }
     const Theme* GetThemeNameById(int id) const;
     int GetThemeIndexById(int id) const;
     int GetThemeRewardIfEarned();
@@ -152,7 +153,7 @@ public:
     float GetDictionaryMasterPercent() const;
     int GetPreviousDictionaryCheckpoint() const { return 0; }
     int GetNextDictionaryCheckpoint() const { return Constants::FoundExtraLetterRewardLimit; }
-    int GetCurrentDictionaryPoints() const { return player.GetFoundExtraLetterCount(); }
+    int GetCurrentDictionaryPoints() const { return store.Record().GetFoundExtraLetterCount(); }
     int GetDictionaryMasterCoinReward() const { return Constants::CoinRewardForDictionaryMaster(); }
     bool AddFoundLetterCountToDictionaryCounter(int count);
 
@@ -168,9 +169,9 @@ public:
 
     // ---- chest ----
     void SetChestUnlockLevel(int levelDelay);
-    int GetChestUnlockLevel() const { return levelToClaimChest; }
-    void ClaimChest() { chestClaimedInThisSession = true; }
-    bool IsChestClaimed() const { return chestClaimedInThisSession; }
+    int GetChestUnlockLevel() const { return progress.GetChestUnlockLevel(); }
+    void ClaimChest() { progress.ClaimChest(); }
+    bool IsChestClaimed() const { return progress.IsChestClaimed(); }
 
     // ---- combo and the words of the current level ----
     int GetComboCount() const;
@@ -208,8 +209,8 @@ public:
     std::optional<Models::Level> GetNextDailyPuzzle();
     static bool CanPlayDailyPuzzleToday();
     static void SaveLastDailyLevelPlayedDateIfEmpty();
-    const std::string& GetFallingWordsNormalPath() const { return fallingWordsNormalPath; }
-    const std::string& GetFallingWordsDailyLevelPath() const { return fallingWordsDailyLevelPath; }
+    const std::string& GetFallingWordsNormalPath() const { return catalogue.GetFallingWordsNormalPath(); }
+    const std::string& GetFallingWordsDailyLevelPath() const { return catalogue.GetFallingWordsDailyLevelPath(); }
 
     // The live record and the main preference values as indented JSON (--dump-state).
     std::string DumpState() const;
@@ -217,30 +218,16 @@ public:
     ITicketSystemCompanion* GetTicketSystem();
 
 private:
-    // Saves the live record and remembers whether it reached the disk.
-    void SaveChange(std::string_view source);
-    void RaisePlayerDataIsChanged();
-    void LoadThemeCatalogue();
+    static void RaisePlayerDataIsChanged();
     void ReportFailedLegacyRead();
     Engine::Routine ReportInitialResources();
-    void CountLevelsIfNeeded();
 
-    Player player;
-    bool unsavedChanges = false;
-    float saveRetryTimer = 0.0f;
-    std::vector<Theme> themeData;
-    bool chestClaimedInThisSession = false;
-    int levelToClaimChest = -1;
-    ITicketSystemCompanion* ticketSystem = nullptr;
-
-    // The mechanic is decided once for the user; IsFallingWordsMechanics is asked from everywhere.
-    static inline Enums::GameMechanics gameMechanics = Enums::GameMechanics::DefaultMechanics;
-    std::vector<Models::Level> levels;
-    std::vector<Models::Level> dailyPuzzles;
-    std::string fallingWordsNormalPath;
-    std::string fallingWordsDailyLevelPath;
-    int levelsCount = -1;
-    int dailyLevelsCount = -1;
+    PlayerStore store;
+    Wallet wallet{store, [] { RaisePlayerDataIsChanged(); }};
+    LevelCatalogue catalogue;
+    InstallInfo installInfo;
+    AdCounters adCounters{installInfo};
+    LevelProgress progress{store, catalogue, adCounters, [] { RaisePlayerDataIsChanged(); }};
 };
 
 }  // namespace Core::Data

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/data/GameContext.h"
+#include "core/data/StockRules.h"
 #include "core/utils/Saturating.h"
 #include "engine/storage/Preferences.h"
 
@@ -48,12 +49,9 @@ void Player::SetCurrentLevelId(int id, Enums::GameLanguage language) {
 
 void Player::DailyPuzzlePassed() { currentDailyPuzzleId = SaturatingAdd(currentDailyPuzzleId, 1); }
 
-void Player::AddCoins(int addedCoins) { coins = std::max(0, SaturatingAdd(coins, addedCoins)); }
+void Player::AddCoins(int addedCoins) { coins = StockRules::Added(StockRules::Coins, coins, addedCoins); }
 
-void Player::CoinsSpent(int spentCoins) {
-    if (spentCoins < 0 || coins < spentCoins) return;
-    coins -= spentCoins;
-}
+void Player::CoinsSpent(int spentCoins) { coins = StockRules::Decreased(StockRules::Coins, coins, spentCoins); }
 
 void Player::AddThemeId(int themeId) {
     if (std::find(availableThemeIds.begin(), availableThemeIds.end(), themeId) != availableThemeIds.end()) return;
@@ -61,12 +59,12 @@ void Player::AddThemeId(int themeId) {
     std::sort(availableThemeIds.begin(), availableThemeIds.end());
 }
 
-void Player::AddHintCount(int count) { extraHintCount = SaturatingAdd(extraHintCount, count); }
-void Player::DecreaseHintCount() { extraHintCount = SaturatingAdd(extraHintCount, -1); }
-void Player::AddShuffleCount(int count) { extraShuffleCount = SaturatingAdd(extraShuffleCount, count); }
-void Player::DecreaseShuffleCount() { extraShuffleCount = SaturatingAdd(extraShuffleCount, -1); }
-void Player::AddRevealCount(int count) { extraRevealCount = SaturatingAdd(extraRevealCount, count); }
-void Player::DecreaseRevealCount() { extraRevealCount = SaturatingAdd(extraRevealCount, -1); }
+void Player::AddHintCount(int count) { extraHintCount = StockRules::Added(StockRules::PowerUp, extraHintCount, count); }
+void Player::DecreaseHintCount() { extraHintCount = StockRules::Decreased(StockRules::PowerUp, extraHintCount, 1); }
+void Player::AddShuffleCount(int count) { extraShuffleCount = StockRules::Added(StockRules::PowerUp, extraShuffleCount, count); }
+void Player::DecreaseShuffleCount() { extraShuffleCount = StockRules::Decreased(StockRules::PowerUp, extraShuffleCount, 1); }
+void Player::AddRevealCount(int count) { extraRevealCount = StockRules::Added(StockRules::PowerUp, extraRevealCount, count); }
+void Player::DecreaseRevealCount() { extraRevealCount = StockRules::Decreased(StockRules::PowerUp, extraRevealCount, 1); }
 
 bool Player::AddFoundExtraLetterCount(int count) {
     const int32_t sum = SaturatingAdd(foundExtraLetterCount, count);
@@ -88,14 +86,10 @@ void Player::SetIncreasedBrainRank(int newRank) {
     brainRank = newRank;
 }
 
-void Player::ConsumeTicket() {
-    if (tickets > 0) --tickets;
-}
+void Player::ConsumeTicket() { tickets = StockRules::Decreased(StockRules::Tickets, tickets, 1); }
 
 void Player::IncreaseTickets(int amount) {
-    const int32_t raised = std::min<int32_t>(SaturatingAdd(tickets, amount), Constants::MaxTicketsCount());
-    // A stock above today's maximum (the variant changed under an old record) is never cut by an increase.
-    tickets = std::max({raised, tickets, 0});
+    tickets = StockRules::Added(StockRules::Tickets, tickets, amount, Constants::MaxTicketsCount());
 }
 
 void Player::IncreasePoints() {
