@@ -79,8 +79,7 @@ int Run(const CommandLine& options) {
     std::shared_ptr<Engine::SqlitePreferences> prefs = Engine::SqlitePreferences::Open(dataFolder);
     if (prefs->State() == Engine::PrefsStoreState::Locked) {
         if (options.promoLink) return HandLinkToRunningGame(*options.promoLink, dataFolder);
-        std::fprintf(stderr, "vokarin: another copy of the game is using \"%s\"; close it first\n",
-                     dataFolder.c_str());
+        std::fprintf(stderr, "vokarin: another copy of the game is using \"%s\"; close it first\n", dataFolder.c_str());
         return 1;
     }
     if (prefs->State() == Engine::PrefsStoreState::Unwritable)

@@ -5,12 +5,12 @@
 #include "app/BoardProbe.h"
 #include "core/data/DataManager.h"
 #include "core/logic/GameManager.h"
-#include "ui/CanvasManager.h"
-#include "ui/dialogs/DialogController.h"
 #include "core/logic/LevelDataHolder.h"
 #include "engine/input/EventSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
+#include "ui/CanvasManager.h"
+#include "ui/dialogs/DialogController.h"
 
 namespace App {
 
@@ -18,7 +18,9 @@ using Core::Enums::GameState;
 
 AutoplayBot::AutoplayBot(Engine::Runtime& rt, int levels) : runtime(rt), levelsWanted(levels) {}
 
-Engine::Vec2 AutoplayBot::ToScreen(Engine::Vec2 world) const { return runtime.GetCamera().WorldToScreen(world); }
+Engine::Vec2 AutoplayBot::ToScreen(Engine::Vec2 world) const {
+    return runtime.GetCamera().WorldToScreen(world);
+}
 
 void AutoplayBot::Step() {
     if (finished) return;
@@ -139,8 +141,8 @@ void CollectNamed(Engine::Node* node, const std::string& name, std::vector<Engin
 }
 }  // namespace
 
-// Taps the first of the named buttons (in the order given) where it is the top-most touch area, like a player would: the finish
-// screen's next-level button, a dialog's close button.
+// Taps the first of the named buttons (in the order given) where it is the top-most touch area, like a player would:
+// the finish screen's next-level button, a dialog's close button.
 void AutoplayBot::TapFirstVisible(std::initializer_list<const char*> names, float dt) {
     tapCooldown -= dt;
     if (tapCooldown > 0) return;

@@ -34,38 +34,77 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     using Flag = std::function<bool(const std::string&)>;
     // Flags that take a value; the function answers whether the value is acceptable.
     const std::map<std::string, Flag> valued = {
-        {"--frames", [&](const std::string& v) {
+        {"--frames",
+         [&](const std::string& v) {
              long long n = 0;
              if (!ParseInt(v, 0, 100000000, n)) return false;
              o.frames = static_cast<int>(n);
              return true;
          }},
-        {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
-        {"--window", [&](const std::string& v) { return o.windowGiven = ParseWindow(v, o.windowWidth, o.windowHeight); }},
-        {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
-        {"--assets", [&](const std::string& v) { o.assetsDir = v; return !v.empty(); }},
-        {"--lang", [&](const std::string& v) { o.language = v; return v == "tr" || v == "en"; }},
-        {"--seed", [&](const std::string& v) {
+        {"--screenshot",
+         [&](const std::string& v) {
+             o.screenshot = v;
+             return !v.empty();
+         }},
+        {"--window",
+         [&](const std::string& v) { return o.windowGiven = ParseWindow(v, o.windowWidth, o.windowHeight); }},
+        {"--data-dir",
+         [&](const std::string& v) {
+             o.dataDir = v;
+             return !v.empty();
+         }},
+        {"--assets",
+         [&](const std::string& v) {
+             o.assetsDir = v;
+             return !v.empty();
+         }},
+        {"--lang",
+         [&](const std::string& v) {
+             o.language = v;
+             return v == "tr" || v == "en";
+         }},
+        {"--seed",
+         [&](const std::string& v) {
              long long n = 0;
              if (!ParseInt(v, 0, INT64_MAX, n)) return false;
              o.seed = static_cast<unsigned long long>(n);
              return true;
          }},
-        {"--autoplay", [&](const std::string& v) {
+        {"--autoplay",
+         [&](const std::string& v) {
              long long n = 0;
              if (!ParseInt(v, 1, 100000, n)) return false;
              o.autoplay = static_cast<int>(n);
              return true;
          }},
-        {"--script", [&](const std::string& v) { o.script = v; return !v.empty(); }},
-        {"--remote-config", [&](const std::string& v) { o.remoteConfig = v; return !v.empty(); }},
-        {"--export-save", [&](const std::string& v) { o.exportSave = v; return !v.empty(); }},
-        {"--import-save", [&](const std::string& v) { o.importSave = v; return !v.empty(); }},
+        {"--script",
+         [&](const std::string& v) {
+             o.script = v;
+             return !v.empty();
+         }},
+        {"--remote-config",
+         [&](const std::string& v) {
+             o.remoteConfig = v;
+             return !v.empty();
+         }},
+        {"--export-save",
+         [&](const std::string& v) {
+             o.exportSave = v;
+             return !v.empty();
+         }},
+        {"--import-save",
+         [&](const std::string& v) {
+             o.importSave = v;
+             return !v.empty();
+         }},
     };
     const std::map<std::string, bool*> switches = {
-        {"--help", &o.help},         {"-h", &o.help},
-        {"--version", &o.version},   {"--headless", &o.headless},
-        {"--fullscreen", &o.fullscreen}, {"--dump-state", &o.dumpState},
+        {"--help", &o.help},
+        {"-h", &o.help},
+        {"--version", &o.version},
+        {"--headless", &o.headless},
+        {"--fullscreen", &o.fullscreen},
+        {"--dump-state", &o.dumpState},
         {"--draw-every-frame", &o.drawEveryFrame},
     };
 

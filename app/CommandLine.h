@@ -29,7 +29,7 @@ struct CommandLine {
     std::optional<std::string> remoteConfig;
     std::optional<std::string> exportSave;  // write the progress to this file and exit
     std::optional<std::string> importSave;  // replace the progress with this file's and exit
-    std::optional<std::string> promoLink;  // a plain argument: the promotional link that opened the game
+    std::optional<std::string> promoLink;   // a plain argument: the promotional link that opened the game
 };
 
 struct ParseResult {

@@ -1,12 +1,9 @@
 #include "app/GameStateDump.h"
 
-#include "app/TextSizeProbe.h"
-#include "game/board/GameBoardLetterBoxDetector.h"
-
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
+#include "app/TextSizeProbe.h"
 #include "core/data/DataManager.h"
 #include "core/data/StateDump.h"
 #include "core/localization/LanguageManager.h"
@@ -16,6 +13,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Runtime.h"
+#include "game/board/GameBoardLetterBoxDetector.h"
 #include "game/board/GameBoardUI.h"
 #include "game/letterbox/LetterBoxUi.h"
 #include "ui/CanvasManager.h"
@@ -29,21 +27,28 @@ using Json = nlohmann::ordered_json;
 
 const char* ScreenName(Core::Enums::ScreenType s) {
     switch (s) {
-        case Core::Enums::ScreenType::None: return "None";
-        case Core::Enums::ScreenType::Menu: return "Menu";
-        case Core::Enums::ScreenType::Preview: return "Preview";
-        case Core::Enums::ScreenType::Game: return "Game";
-        case Core::Enums::ScreenType::Finish: return "Finish";
-        case Core::Enums::ScreenType::ThemeStore: return "ThemeStore";
-        case Core::Enums::ScreenType::DailyPuzzleMap: return "DailyPuzzleMap";
+        case Core::Enums::ScreenType::None:
+            return "None";
+        case Core::Enums::ScreenType::Menu:
+            return "Menu";
+        case Core::Enums::ScreenType::Preview:
+            return "Preview";
+        case Core::Enums::ScreenType::Game:
+            return "Game";
+        case Core::Enums::ScreenType::Finish:
+            return "Finish";
+        case Core::Enums::ScreenType::ThemeStore:
+            return "ThemeStore";
+        case Core::Enums::ScreenType::DailyPuzzleMap:
+            return "DailyPuzzleMap";
     }
     return "None";
 }
 
 void CollectButtons(Engine::Node* node, Engine::Runtime& runtime, Json& out) {
     if (!node->ActiveSelf()) return;
-    if (auto* button = node->GetComponent<Engine::Button>(); button && button->IsActiveAndEnabled() &&
-                                                           button->IsInteractable()) {
+    if (auto* button = node->GetComponent<Engine::Button>();
+        button && button->IsActiveAndEnabled() && button->IsInteractable()) {
         Engine::Node* top = runtime.Events().RaycastTop(node->CanvasPosition());
         if (top && (top == node || top->IsChildOf(node))) out.push_back(node->Name());
     }
@@ -59,8 +64,8 @@ std::string GameStateJson(Engine::Runtime* runtime) {
     auto* gm = Core::Logic::GameManager::Instance();
     j["gameState"] = static_cast<int>(gm ? gm->gameState : Core::Enums::GameState::Start);
     j["gameType"] = static_cast<int>(gm ? gm->gameType : Core::Enums::GameType::None);
-    j["language"] = Core::Localization::LanguageManager::PeekLanguage() == Core::Enums::GameLanguage::English ? "en"
-                                                                                                          : "tr";
+    j["language"] =
+        Core::Localization::LanguageManager::PeekLanguage() == Core::Enums::GameLanguage::English ? "en" : "tr";
 
     auto* board = GameSystem::UI::Board::GameBoardUI::Instance();
     if (gm && gm->currentLevel) {
@@ -70,8 +75,11 @@ std::string GameStateJson(Engine::Runtime* runtime) {
         Json words = Json::array();
         if (board) {
             for (const auto& w : board->allWords)
-                words.push_back({{"id", w.id}, {"word", w.word}, {"isSolved", w.isSolved},
-                                 {"hintsUsed", w.hintsUsed}, {"isRevealed", w.isRevealed}});
+                words.push_back({{"id", w.id},
+                                 {"word", w.word},
+                                 {"isSolved", w.isSolved},
+                                 {"hintsUsed", w.hintsUsed},
+                                 {"isRevealed", w.isRevealed}});
         }
         level["words"] = std::move(words);
         j["level"] = std::move(level);
@@ -85,10 +93,16 @@ std::string GameStateJson(Engine::Runtime* runtime) {
         for (auto* box : board->letterBoxList) {
             if (!box) continue;
             Engine::Vec2 centre = box->GetCenterPosition();
-            cells.push_back({{"row", box->GetRow()}, {"column", box->GetColumn()}, {"letter", box->GetLetter()},
-                             {"wordId", box->GetWordId()}, {"letterId", box->GetLetterId()},
-                             {"hint", box->hintApplied}, {"x", centre.x}, {"y", centre.y},
-                             {"face", box->CurrentMainSprite()}, {"mark", box->CurrentMark()}});
+            cells.push_back({{"row", box->GetRow()},
+                             {"column", box->GetColumn()},
+                             {"letter", box->GetLetter()},
+                             {"wordId", box->GetWordId()},
+                             {"letterId", box->GetLetterId()},
+                             {"hint", box->hintApplied},
+                             {"x", centre.x},
+                             {"y", centre.y},
+                             {"face", box->CurrentMainSprite()},
+                             {"mark", box->CurrentMark()}});
         }
         for (const auto& word : board->availableWords) {
             Json path = Json::array();
@@ -106,8 +120,7 @@ std::string GameStateJson(Engine::Runtime* runtime) {
 
     // The stored record as the data manager keeps it (or as saved, when no game runs).
     Json stored = Json::parse(Core::Data::DumpState(), nullptr, false);
-    if (auto* data = Core::Data::DataManager::Instance())
-        stored = Json::parse(data->DumpState(), nullptr, false);
+    if (auto* data = Core::Data::DataManager::Instance()) stored = Json::parse(data->DumpState(), nullptr, false);
     j["player"] = stored.is_object() && stored.contains("player") ? stored["player"] : Json();
     j["playerSource"] = stored.is_object() && stored.contains("playerSource") ? stored["playerSource"] : Json();
     j["preferences"] = stored.is_object() && stored.contains("preferences") ? stored["preferences"] : Json();

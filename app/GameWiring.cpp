@@ -64,8 +64,8 @@ bool GameSession::Start(std::string* error) {
     TARVO::Utils::DeepLinkHandler::SetLaunchLink(o.promoLink);
     impl->linkInbox = RunningGameLinkInbox::Open(impl->settings.dataFolder);
     if (!TARVO::Utils::INotificationService::Current())
-        TARVO::Utils::INotificationService::Install(std::make_unique<TARVO::Utils::FileNotificationService>(
-            impl->settings.dataFolder / "notifications.json"));
+        TARVO::Utils::INotificationService::Install(
+            std::make_unique<TARVO::Utils::FileNotificationService>(impl->settings.dataFolder / "notifications.json"));
     RegisterGameScenes(impl->runtime);
     Core::Localization::LanguageChanger::SetLevelListReloader([] {
         if (auto* data = Core::Data::DataManager::Instance()) data->LoadLevels();
@@ -75,9 +75,15 @@ bool GameSession::Start(std::string* error) {
     return true;
 }
 
-bool GameSession::DrivesItself() const { return impl->bot.has_value() || impl->script.has_value(); }
-bool GameSession::Finished() const { return impl->finished; }
-int GameSession::ExitStatus() const { return impl->exitStatus; }
+bool GameSession::DrivesItself() const {
+    return impl->bot.has_value() || impl->script.has_value();
+}
+bool GameSession::Finished() const {
+    return impl->finished;
+}
+int GameSession::ExitStatus() const {
+    return impl->exitStatus;
+}
 
 void GameSession::BeforeFrame() {
     // Headless, the fixed clock waits for the background work the game would wait for, so a

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 
 #include "app/BoardProbe.h"
@@ -14,8 +14,8 @@
 #include "engine/scene/Graphic.h"
 #include "engine/scene/InputField.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Toggle.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/Toggle.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/storage/AtomicFile.h"
 
@@ -67,9 +67,10 @@ bool ParseKeyName(const std::string& name, Engine::KeyPress& out) {
         }
     }
     static const std::pair<const char*, Key> names[] = {
-        {"back", Key::Back},        {"escape", Key::Back}, {"enter", Key::Enter}, {"space", Key::Space},
-        {"backspace", Key::Backspace}, {"tab", Key::Tab},  {"left", Key::Left},   {"right", Key::Right},
-        {"up", Key::Up},            {"down", Key::Down}};
+        {"back", Key::Back},   {"escape", Key::Back},         {"enter", Key::Enter},
+        {"space", Key::Space}, {"backspace", Key::Backspace}, {"tab", Key::Tab},
+        {"left", Key::Left},   {"right", Key::Right},         {"up", Key::Up},
+        {"down", Key::Down}};
     for (const auto& [n, key] : names)
         if (rest == n) {
             out.key = key;
@@ -184,7 +185,9 @@ ScriptParseResult ParseScript(const std::string& text) {
 
 ScriptRunner::ScriptRunner(Engine::Runtime& rt, std::vector<ScriptStep> s) : runtime(rt), steps(std::move(s)) {}
 
-Engine::Vec2 ScriptRunner::ToScreen(Engine::Vec2 world) const { return runtime.GetCamera().WorldToScreen(world); }
+Engine::Vec2 ScriptRunner::ToScreen(Engine::Vec2 world) const {
+    return runtime.GetCamera().WorldToScreen(world);
+}
 
 void ScriptRunner::BeforeFrame() {
     while (!finished && index < steps.size()) {

@@ -17,7 +17,25 @@ namespace App {
 
 // One line of a replay script.
 struct ScriptStep {
-    enum class Kind { Wait, Frames, Press, Move, Release, Drag, Click, Tap, Key, Type, Fill, WaitFor, Dump, Screenshot, Probe, Solve, SetLevel };
+    enum class Kind {
+        Wait,
+        Frames,
+        Press,
+        Move,
+        Release,
+        Drag,
+        Click,
+        Tap,
+        Key,
+        Type,
+        Fill,
+        WaitFor,
+        Dump,
+        Screenshot,
+        Probe,
+        Solve,
+        SetLevel
+    };
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0.0f;

@@ -27,8 +27,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -37,8 +41,8 @@ class AllocationCounter {
 public:
     explicit AllocationCounter(benchmark::State& stateIn) : state(stateIn), start(allocationCount.load()) {}
     ~AllocationCounter() {
-        state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocationCount.load() - start),
-                                                      benchmark::Counter::kAvgIterations);
+        state.counters["allocs"] =
+            benchmark::Counter(static_cast<double>(allocationCount.load() - start), benchmark::Counter::kAvgIterations);
     }
 
 private:
@@ -95,8 +99,8 @@ void BM_LevelStartSearchFrame(benchmark::State& state) {
     GameSystem::UI::Board::GameBoardGenerationCore core;
     core.SetBoxSizeLimit(150);
     Engine::Random::Instance().Seed(2);
-    GameSystem::UI::Board::LevelStartBoardSearch search(core, GameSystem::UI::Board::BoardSearchVariant::B, words,
-                                                        -1, {900, 1200});
+    GameSystem::UI::Board::LevelStartBoardSearch search(core, GameSystem::UI::Board::BoardSearchVariant::B, words, -1,
+                                                        {900, 1200});
     search.Step();
     for (auto _ : state) benchmark::DoNotOptimize(search.Step());
 }

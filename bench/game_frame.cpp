@@ -76,7 +76,8 @@ void RunGameFrames(benchmark::State& state, bool fullRedraw) {
             for (int i = 0; i < kMeasuredFrames; ++i) {
                 const auto start = std::chrono::steady_clock::now();
                 frame();
-                frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                frameMs.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             }
         }
     }
@@ -93,8 +94,12 @@ void RunGameFrames(benchmark::State& state, bool fullRedraw) {
     state.counters["worst_ms"] = frameMs.back();
     state.counters["median_share_of_20ms"] = at(0.5) / 20.0;
 }
-void BM_GameScreenFrame(benchmark::State& state) { RunGameFrames(state, false); }
-void BM_GameScreenFrameFullRedraw(benchmark::State& state) { RunGameFrames(state, true); }
+void BM_GameScreenFrame(benchmark::State& state) {
+    RunGameFrames(state, false);
+}
+void BM_GameScreenFrameFullRedraw(benchmark::State& state) {
+    RunGameFrames(state, true);
+}
 BENCHMARK(BM_GameScreenFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameScreenFrameFullRedraw)->Iterations(1)->Unit(benchmark::kMillisecond);
 

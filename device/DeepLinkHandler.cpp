@@ -5,10 +5,10 @@
 
 #include "core/data/DataManager.h"
 #include "core/enums/RewardSource.h"
+#include "core/interfaces/IDialogPresenter.h"
 #include "engine/core/Printer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SingleInstance.h"
-#include "core/interfaces/IDialogPresenter.h"
 
 namespace TARVO::Utils {
 

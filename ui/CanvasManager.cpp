@@ -17,18 +17,18 @@
 #include "ui/FinishCanvasManager.h"
 #include "ui/GameContentUI.h"
 #include "ui/LevelTopicPreviewUI.h"
+#include "ui/UiKit.h"
 #include "ui/daily/DailyPuzzleMapContentUi.h"
 #include "ui/daily/DailyPuzzleUiHandler.h"
-#include "ui/tutorial/LightTutorialManager.h"
-#include "ui/tutorial/TutorialManager.h"
-#include "ui/rewards/CoinsReceivedAnimator.h"
-#include "ui/UiKit.h"
 #include "ui/dialogs/DialogController.h"
 #include "ui/dialogs/UiSounds.h"
 #include "ui/header/HeaderCanvasManager.h"
 #include "ui/menu/MenuCanvasUI.h"
+#include "ui/rewards/CoinsReceivedAnimator.h"
 #include "ui/themes/ThemeBackdropSwitch.h"
 #include "ui/themes/ThemesContentUI.h"
+#include "ui/tutorial/LightTutorialManager.h"
+#include "ui/tutorial/TutorialManager.h"
 
 using namespace Engine;
 

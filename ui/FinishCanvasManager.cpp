@@ -22,22 +22,21 @@
 #include "game/board/BoardServices.h"
 #include "ui/CanvasAnimator.h"
 #include "ui/CanvasManager.h"
-#include "ui/daily/DailyPuzzleUiHandler.h"
-#include "ui/dialogs/DialogController.h"
 #include "ui/GameContentUI.h"
 #include "ui/Palette.h"
 #include "ui/UiKit.h"
 #include "ui/brain/BrainSystemProgressUi.h"
+#include "ui/daily/DailyPuzzleUiHandler.h"
+#include "ui/dialogs/DialogController.h"
 #include "ui/finish/BravoManager.h"
 #include "ui/finish/LevelFeedbackHandler.h"
 #include "ui/header/HeaderCanvasManager.h"
 #include "ui/header/HeaderServices.h"
-#include "ui/themes/RewardCelebrationUi.h"
-#include "ui/themes/ThemeCelebrationLayers.h"
-
 #include "ui/progressmap/FinishProgressMap.h"
 #include "ui/progressmap/NewProgressMapUi.h"
 #include "ui/rewards/LevelProgressReward.h"
+#include "ui/themes/RewardCelebrationUi.h"
+#include "ui/themes/ThemeCelebrationLayers.h"
 
 using namespace Engine;
 using Core::Enums::StringKeys;
@@ -46,7 +45,9 @@ using Core::Localization::StringService;
 namespace {
 FinishCanvasManager* instance = nullptr;
 
-Core::Logic::GameManager* Game() { return Core::Logic::GameManager::Instance(); }
+Core::Logic::GameManager* Game() {
+    return Core::Logic::GameManager::Instance();
+}
 
 Core::Data::BrainSystem* Brains() {
     auto* data = Core::Data::DataManager::Instance();
@@ -66,8 +67,8 @@ GreetingBoxUI* GreetingBoxUI::Create(Node* parent, const std::string& letter, fl
     Image* face = UiKit::MakeSprite(cube, "Face", theme.mainBackgroundSprite, {0, 0}, {edge, edge});
     face->color = theme.backgroundDefaultColor;
     box->letter = UiKit::MakeLabel(face->GetNode(), "Letter",
-                                   Core::Localization::LanguageManager::GetCultureInfo().ToUpper(letter),
-                                   edge * 0.62f, theme.textColor);
+                                   Core::Localization::LanguageManager::GetCultureInfo().ToUpper(letter), edge * 0.62f,
+                                   theme.textColor);
     return box;
 }
 
@@ -99,7 +100,8 @@ Routine GreetingBoxUI::JumpLoop(float delay) {
 }
 
 std::string FinishGreetingAnimator::GreetingText(int year, int month, int day) {
-    const bool bayram = year == 2019 && ((month == 6 && day >= 3 && day <= 6) || (month == 8 && day >= 10 && day <= 14));
+    const bool bayram =
+        year == 2019 && ((month == 6 && day >= 3 && day <= 6) || (month == 8 && day >= 10 && day <= 14));
     return bayram ? "İYİBAYRAMLAR" : StringService::Get(StringKeys::TEBRIKLER);
 }
 
@@ -143,7 +145,9 @@ void FinishGreetingAnimator::StopGreetingAnimation() {
 
 // ---------------------------------------------------------------- finish view
 
-FinishCanvasManager* FinishCanvasManager::Instance() { return instance; }
+FinishCanvasManager* FinishCanvasManager::Instance() {
+    return instance;
+}
 
 FinishCanvasManager* FinishCanvasManager::Create(Node* parent) {
     Node* root = UiKit::MakeStretched(parent, "FinishCanvas");
@@ -234,7 +238,9 @@ int FinishCanvasManager::CurrentLevelIndex() {
     return data->GetNextLevel() ? data->GetCurrentLevelId() : -1;
 }
 
-bool FinishCanvasManager::IsNextLevelButtonShown() const { return nextLevelButton->ActiveSelf() && waitingForTap; }
+bool FinishCanvasManager::IsNextLevelButtonShown() const {
+    return nextLevelButton->ActiveSelf() && waitingForTap;
+}
 
 void FinishCanvasManager::HideAll() {
     waitingForTap = false;
@@ -273,7 +279,8 @@ template <class Fn>
 void ForEachFinishLayer(FinishCanvasManager& view, Fn fn) {
     auto* screens = Core::Ui::CanvasManager::Instance();
     if (screens) {
-        if (screens->headerCanvasAnimator) fn(screens->headerCanvasAnimator->GetNode(), FinishCanvasManager::kHeaderOrder);
+        if (screens->headerCanvasAnimator)
+            fn(screens->headerCanvasAnimator->GetNode(), FinishCanvasManager::kHeaderOrder);
         fn(screens->footerArea, FinishCanvasManager::kFooterOrder);
         fn(screens->contentArea, FinishCanvasManager::kContentOrder);
         fn(screens->boardArea, FinishCanvasManager::kBoardOrder);
@@ -497,12 +504,15 @@ void FinishCanvasManager::RewardClaimed() {
     ShowNextLevelButtonAnimated(1.0f, 0.5f, 1.5f);
 }
 
-void FinishCanvasManager::StartNextLevelButtonShowAnimation() { ShowNextLevelButtonAnimated(1.0f, 0.5f, 0.7f); }
+void FinishCanvasManager::StartNextLevelButtonShowAnimation() {
+    ShowNextLevelButtonAnimated(1.0f, 0.5f, 0.7f);
+}
 
 void FinishCanvasManager::ShowNextLevelButtonAnimated(float nextButtonWaitDuration, float sliderDuration,
                                                       float nextLevelWaitDuration) {
     nextLevelSequence.Stop();
-    nextLevelSequence = StartRoutine(NextLevelButtonSequence(nextButtonWaitDuration, sliderDuration, nextLevelWaitDuration));
+    nextLevelSequence =
+        StartRoutine(NextLevelButtonSequence(nextButtonWaitDuration, sliderDuration, nextLevelWaitDuration));
 }
 
 Routine FinishCanvasManager::NextLevelButtonSequence(float buttonWait, float sliderDuration, float nextLevelWait) {

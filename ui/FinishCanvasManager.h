@@ -7,7 +7,6 @@
 
 #include "core/enums/BrainAnimationType.h"
 #include "core/interfaces/IBrainAnimationCallback.h"
-
 #include "core/interfaces/IBravoCelebrationCallback.h"
 #include "core/interfaces/IRewardCelebrationCallback.h"
 #include "core/models/Level.h"

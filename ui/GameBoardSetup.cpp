@@ -1,14 +1,13 @@
 #include "ui/GameBoardSetup.h"
 
-#include "ui/footer/FooterKeyShortcuts.h"
-
-#include "core/dictionary/DictionaryMaster.h"
 #include "core/data/DataManager.h"
+#include "core/dictionary/DictionaryMaster.h"
 #include "game/board/BoardServices.h"
 #include "game/board/GameBoardUI.h"
 #include "ui/CanvasManager.h"
 #include "ui/GameContentUI.h"
 #include "ui/dialogs/DialogController.h"
+#include "ui/footer/FooterKeyShortcuts.h"
 #include "ui/footer/GameFooterUI.h"
 
 namespace GameBoardSetup {
@@ -65,7 +64,7 @@ void Create(Core::Ui::CanvasManager* screens) {
             return;
         }
         GameSystem::UI::Board::BoardServices::Defaults().greetCorrectLetterTextList(std::move(images), wordId,
-                                                                                     std::move(finish));
+                                                                                    std::move(finish));
     };
     services.flashSlotForHint = [](int wordId, int letterIndex) {
         if (auto* content = GameContentUI::Instance()) content->FlashSlotForHint(wordId, letterIndex);

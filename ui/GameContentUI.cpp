@@ -18,7 +18,9 @@
 
 using namespace Engine;
 
-GameContentUI* GameContentUI::Instance() { return SingleInstance<GameContentUI>::Instance(); }
+GameContentUI* GameContentUI::Instance() {
+    return SingleInstance<GameContentUI>::Instance();
+}
 
 void GameContentUI::Awake() {
     if (!SingleInstance<GameContentUI>::Claim(this)) return;

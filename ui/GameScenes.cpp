@@ -1,9 +1,5 @@
 #include "ui/GameScenes.h"
 
-#include "game/board/KeyboardWordSelector.h"
-#include "ui/KeyboardFocus.h"
-#include "ui/dialogs/ReadabilitySettings.h"
-
 #include "core/abtesting/RemoteConfigHandler.h"
 #include "core/ads/InterstitialDecision.h"
 #include "core/audio/AudioManager.h"
@@ -18,16 +14,19 @@
 #include "device/DeepLinkHandler.h"
 #include "device/LocalNotificationManager.h"
 #include "engine/scene/Node.h"
-#include "engine/services/Audio.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/Audio.h"
+#include "game/board/KeyboardWordSelector.h"
 #include "game/themes/ThemeManager.h"
 #include "ui/CanvasManager.h"
 #include "ui/GameBoardSetup.h"
-#include "ui/brain/NewBrainMapUi.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/SplashCanvasUI.h"
 #include "ui/ads/AdsSetup.h"
 #include "ui/ads/SponsorCardUI.h"
+#include "ui/brain/NewBrainMapUi.h"
+#include "ui/dialogs/ReadabilitySettings.h"
 #include "ui/header/HeaderCanvasManager.h"
 
 using namespace Engine;

@@ -1,5 +1,6 @@
 #include "ui/LevelTopicPreviewUI.h"
 
+#include "core/audio/AudioManager.h"
 #include "core/localization/LanguageManager.h"
 #include "core/localization/StringService.h"
 #include "core/logic/GameEventPublisher.h"
@@ -9,7 +10,6 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
-#include "core/audio/AudioManager.h"
 #include "engine/text/Utf8.h"
 #include "engine/time/Tween.h"
 #include "ui/CanvasAnimator.h"
@@ -74,8 +74,8 @@ void LevelTopicPreviewUI::AnimateLevelTopicPreview(const Core::Models::Level& le
         auto* gm = Core::Logic::GameManager::Instance();
         bool daily = gm && gm->IsDailyPuzzle();
         levelLabelText->text = daily ? Core::Localization::StringService::Get(Core::Enums::StringKeys::GUNLUK_BULMACA)
-                                     : Core::Localization::StringService::Get(Core::Enums::StringKeys::BULMACA) +
-                                           " " + std::to_string(level.levelId + 1);
+                                     : Core::Localization::StringService::Get(Core::Enums::StringKeys::BULMACA) + " " +
+                                           std::to_string(level.levelId + 1);
     }
     textGroup->alpha = 0;
     float hold = HoldTime(static_cast<int>(Engine::Utf8::CodePointCount(topic)));

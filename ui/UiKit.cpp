@@ -51,8 +51,8 @@ Text* MakeLabel(Node* parent, const std::string& name, const std::string& text, 
     return t;
 }
 
-ChunkyButton MakeChunkyButton(Node* parent, const std::string& name, const std::string& text, Vec2 position,
-                              Vec2 size, Color face, Color lip, float fontSize) {
+ChunkyButton MakeChunkyButton(Node* parent, const std::string& name, const std::string& text, Vec2 position, Vec2 size,
+                              Color face, Color lip, float fontSize) {
     ChunkyButton out;
     out.node = MakeNode(parent, name, position, size);
     float radius = size.y * 0.32f;

@@ -12,18 +12,21 @@ std::optional<AdSettings>& Overridden() {
 }
 }  // namespace
 
-AdSettings AdSettings::BuildDefaults() { return AdSettings{VOKARIN_REWARDED_AD_UNIT_ID, VOKARIN_AD_SDK_KEY}; }
+AdSettings AdSettings::BuildDefaults() {
+    return AdSettings{VOKARIN_REWARDED_AD_UNIT_ID, VOKARIN_AD_SDK_KEY};
+}
 
 const AdSettings& AdSettings::Current() {
     static const AdSettings defaults = BuildDefaults();
     return Overridden() ? *Overridden() : defaults;
 }
 
-void AdSettings::Override(std::optional<AdSettings> settings) { Overridden() = std::move(settings); }
+void AdSettings::Override(std::optional<AdSettings> settings) {
+    Overridden() = std::move(settings);
+}
 
 bool AdSettings::IsValidAdUnitId(std::string_view id) {
-    return id.size() == 16 &&
-           std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+    return id.size() == 16 && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
 }
 
 bool AdSettings::IsValidSdkKey(std::string_view key) {

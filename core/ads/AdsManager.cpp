@@ -10,12 +10,12 @@
 #include "core/data/Constants.h"
 #include "core/data/DataManager.h"
 #include "core/data/GameClock.h"
+#include "core/interfaces/IDialogPresenter.h"
 #include "core/localization/StringService.h"
 #include "engine/core/Printer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SingleInstance.h"
 #include "engine/storage/Preferences.h"
-#include "core/interfaces/IDialogPresenter.h"
 
 namespace Core::Ads {
 
@@ -24,7 +24,9 @@ namespace {
 constexpr float kToastSeconds = 2.0f;
 constexpr Engine::Color kAdsLogColour = Engine::Color::Hex(0xB45CE6);
 
-const std::string& AdUnit() { return AdSettings::Current().rewardedAdUnitId; }
+const std::string& AdUnit() {
+    return AdSettings::Current().rewardedAdUnitId;
+}
 
 void ReportRewardedImpression(Enums::RewardSource source, const char* action) {
     Analytics::AnalyticsSink::Instance().Report(
@@ -36,7 +38,9 @@ void ReportRewardedImpression(Enums::RewardSource source, const char* action) {
 AdsManager::AdsManager() = default;
 AdsManager::~AdsManager() = default;
 
-AdsManager* AdsManager::Instance() { return Engine::SingleInstance<AdsManager>::Instance(); }
+AdsManager* AdsManager::Instance() {
+    return Engine::SingleInstance<AdsManager>::Instance();
+}
 
 AdsManager* AdsManager::Create(Engine::Node* parent, std::unique_ptr<IAdvertisingService> service) {
     if (AdsManager* live = Instance()) return live;
@@ -91,8 +95,7 @@ void AdsManager::StartUp() {
     SetLastTimeInterstitialShown();
     if (auto* data = Data::DataManager::Instance()) data->ResetInterstitialUnseenLevelCounter();
     if (!service) {
-        Engine::Printer::Print("AdsManager: no advertising service installed; rewarded videos are off",
-                               kAdsLogColour);
+        Engine::Printer::Print("AdsManager: no advertising service installed; rewarded videos are off", kAdsLogColour);
         return;
     }
     Engine::Ref<AdsManager> self(this);
@@ -176,8 +179,7 @@ void AdsManager::ShowRewardedVideo(Enums::RewardSource source) {
         return;
     }
     LoadRewardedAd();
-    std::string message =
-        Localization::StringService::Get(Enums::StringKeys::TOAST_LUTFEN_DAHA_SONRA_TEKRAR_DENEYIN);
+    std::string message = Localization::StringService::Get(Enums::StringKeys::TOAST_LUTFEN_DAHA_SONRA_TEKRAR_DENEYIN);
     if (auto* dialogs = Interfaces::IDialogPresenter::Current())
         dialogs->PresentToast(message, kToastSeconds);
     else

@@ -102,5 +102,4 @@ private:
     bool sdkInitialized = false;
 };
 
-
 }  // namespace Core::Ads

@@ -22,9 +22,13 @@ bool InterstitialDecision::IntervalRuleMet(int64_t now) {
     return now - lastShown >= data->GetInterstitialIntervalValue() && data->GetInterstitialUnseenLevelCount() >= 1;
 }
 
-bool InterstitialDecision::IsDue(int64_t now) { return kInterstitialsAvailable && IntervalRuleMet(now); }
+bool InterstitialDecision::IsDue(int64_t now) {
+    return kInterstitialsAvailable && IntervalRuleMet(now);
+}
 
-bool InterstitialDecision::IsDue() { return IsDue(Data::GameClock::NowUnixMilliseconds()); }
+bool InterstitialDecision::IsDue() {
+    return IsDue(Data::GameClock::NowUnixMilliseconds());
+}
 
 bool InterstitialDecision::ShowInterstitialIfDue() {
     if (!IsDue()) return false;

@@ -18,7 +18,9 @@ void ScriptedAdvertisingService::LoadRewardedAd(const std::string& adUnitId) {
     ++loadRequests;
 }
 
-bool ScriptedAdvertisingService::IsRewardedAdReady(const std::string&) const { return ready && !showing; }
+bool ScriptedAdvertisingService::IsRewardedAdReady(const std::string&) const {
+    return ready && !showing;
+}
 
 void ScriptedAdvertisingService::ShowRewardedAd(const std::string& adUnitId) {
     lastAdUnitId = adUnitId;
@@ -32,7 +34,9 @@ void ScriptedAdvertisingService::ShowRewardedAd(const std::string& adUnitId) {
     if (listeners.displayed) listeners.displayed(Info());
 }
 
-std::string ScriptedAdvertisingService::NetworkName(const std::string&) const { return kNetworkName; }
+std::string ScriptedAdvertisingService::NetworkName(const std::string&) const {
+    return kNetworkName;
+}
 
 void ScriptedAdvertisingService::FinishLoad() {
     ready = true;

@@ -1,9 +1,8 @@
 #include "core/analytics/AnalyticsSink.h"
 
 #include <cstdlib>
-#include <utility>
-
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "core/data/GameClock.h"
 #include "core/data/PersistentDataPath.h"

@@ -1,7 +1,5 @@
 #include "core/audio/AudioManager.h"
 
-#include "core/dictionary/DictionaryMaster.h"
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -14,6 +12,7 @@
 #include "core/audio/SoundSynth.h"
 #include "core/data/Constants.h"
 #include "core/data/DataManager.h"
+#include "core/dictionary/DictionaryMaster.h"
 #include "engine/core/Log.h"
 #include "engine/core/Printer.h"
 #include "engine/core/Random.h"
@@ -26,7 +25,9 @@ namespace Core::Audio {
 
 namespace {
 
-bool FlagIsSet(std::string_view key) { return Engine::Preferences::Instance().GetInt(key, 0) == 1; }
+bool FlagIsSet(std::string_view key) {
+    return Engine::Preferences::Instance().GetInt(key, 0) == 1;
+}
 
 Models::Sound SoundOf(const ClipInfo& info) {
     Models::Sound sound;
@@ -96,7 +97,9 @@ struct AudioManager::Synthesis {
     }
 };
 
-AudioManager* AudioManager::Instance() { return Engine::SingleInstance<AudioManager>::Instance(); }
+AudioManager* AudioManager::Instance() {
+    return Engine::SingleInstance<AudioManager>::Instance();
+}
 
 AudioManager::AudioManager()
     : musicMenu(SoundSynth::MusicName(MusicPiece::Menu)),
@@ -112,7 +115,9 @@ AudioManager::AudioManager()
     for (const ClipInfo& info : SoundSynth::FireworkCatalogue()) fireworkSounds.push_back(SoundOf(info));
 }
 
-AudioManager::~AudioManager() { StopSynthesis(); }
+AudioManager::~AudioManager() {
+    StopSynthesis();
+}
 
 void AudioManager::Awake() {
     ChooseMusicCheckpoint();
@@ -133,7 +138,9 @@ void AudioManager::Update(float /*dt*/) {
     if (isInstance) CollectSynthesised();
 }
 
-void AudioManager::OnDestroy() { StopSynthesis(); }
+void AudioManager::OnDestroy() {
+    StopSynthesis();
+}
 
 // ---- sounds ----
 
@@ -160,15 +167,22 @@ void AudioManager::PlayNow(Models::Sound& sound, float volume) {
     if (volume >= 0.0f) sound.volume = volume;
     auto& service = Engine::AudioService::Instance();
     // A sound restarts rather than piling up on itself: one player per sound, as the scene has it.
-    if (sound.source != Engine::kNoVoice && service.IsVoicePlaying(sound.source)) service.StopVoice(sound.source, 0.01f);
+    if (sound.source != Engine::kNoVoice && service.IsVoicePlaying(sound.source))
+        service.StopVoice(sound.source, 0.01f);
     sound.source = service.PlayClip(sound.clip, sound.volume, sound.pitch);
 }
 
-void AudioManager::PlayBlob(int index) { PlaySound(BlobName(index)); }
+void AudioManager::PlayBlob(int index) {
+    PlaySound(BlobName(index));
+}
 
-void AudioManager::PlayCombo(int comboIndex) { PlaySound(ComboName(comboIndex)); }
+void AudioManager::PlayCombo(int comboIndex) {
+    PlaySound(ComboName(comboIndex));
+}
 
-void AudioManager::PlayBrainCheckpointPop(int index) { PlaySound(BrainCheckpointPopName(index)); }
+void AudioManager::PlayBrainCheckpointPop(int index) {
+    PlaySound(BrainCheckpointPopName(index));
+}
 
 void AudioManager::PlaySoundForFirework() {
     if (fireworkSounds.empty()) return;
@@ -188,7 +202,8 @@ void AudioManager::StopBravoGreeting() {
     if (!bravoGreetingOn) return;
     bravoGreetingOn = false;
     if (!IsSoundsMuted()) {
-        if (const Models::Sound* greeting = FindSound("BravoGreeting"); greeting && greeting->source != Engine::kNoVoice)
+        if (const Models::Sound* greeting = FindSound("BravoGreeting");
+            greeting && greeting->source != Engine::kNoVoice)
             Engine::AudioService::Instance().StopVoice(greeting->source, BravoFadeDuration);
     }
     FadeInMusic(MusicVolume, BravoFadeDuration);
@@ -198,7 +213,9 @@ std::string AudioManager::BlobName(int index) {
     return "Blob" + std::to_string(index >= 2 && index <= 10 ? index : 1);
 }
 
-std::string AudioManager::ComboName(int comboIndex) { return "Combo" + std::to_string(std::min(comboIndex, 10)); }
+std::string AudioManager::ComboName(int comboIndex) {
+    return "Combo" + std::to_string(std::min(comboIndex, 10));
+}
 
 std::string AudioManager::BrainCheckpointPopName(int index) {
     return "BrainCheckpointPop" + std::to_string((index % 3 + 3) % 3 + 1);
@@ -290,21 +307,34 @@ void AudioManager::FadeOutMusic(float endValue, float fadeDuration) {
     Engine::AudioService::Instance().FadeMusicTo(endValue, fadeDuration);
 }
 
-bool AudioManager::IsMusicMuted() { return FlagIsSet(Data::PrefKeys::MuteMusic); }
-bool AudioManager::IsSoundsMuted() { return FlagIsSet(Data::PrefKeys::MuteSounds); }
-bool AudioManager::IsHapticsMuted() { return FlagIsSet(Data::PrefKeys::MuteHaptics); }
+bool AudioManager::IsMusicMuted() {
+    return FlagIsSet(Data::PrefKeys::MuteMusic);
+}
+bool AudioManager::IsSoundsMuted() {
+    return FlagIsSet(Data::PrefKeys::MuteSounds);
+}
+bool AudioManager::IsHapticsMuted() {
+    return FlagIsSet(Data::PrefKeys::MuteHaptics);
+}
 
 // ---- haptics ----
 
 Engine::HapticPulse AudioManager::PulseFor(HapticType type) {
     switch (type) {
-        case HapticType::Selection: return Engine::HapticPulse::Selection;
-        case HapticType::LightImpact: return Engine::HapticPulse::Light;
-        case HapticType::MediumImpact: return Engine::HapticPulse::Medium;
-        case HapticType::HeavyImpact: return Engine::HapticPulse::Heavy;
-        case HapticType::Success: return Engine::HapticPulse::Success;
-        case HapticType::Warning: return Engine::HapticPulse::Warning;
-        case HapticType::Failure: return Engine::HapticPulse::Failure;
+        case HapticType::Selection:
+            return Engine::HapticPulse::Selection;
+        case HapticType::LightImpact:
+            return Engine::HapticPulse::Light;
+        case HapticType::MediumImpact:
+            return Engine::HapticPulse::Medium;
+        case HapticType::HeavyImpact:
+            return Engine::HapticPulse::Heavy;
+        case HapticType::Success:
+            return Engine::HapticPulse::Success;
+        case HapticType::Warning:
+            return Engine::HapticPulse::Warning;
+        case HapticType::Failure:
+            return Engine::HapticPulse::Failure;
     }
     return Engine::HapticPulse::Light;
 }
@@ -316,7 +346,9 @@ void AudioManager::Vibrate(HapticType type) {
 
 // ---- synthesis ----
 
-bool AudioManager::IsSynthesisDone() const { return !synthesis; }
+bool AudioManager::IsSynthesisDone() const {
+    return !synthesis;
+}
 
 void AudioManager::StartSynthesis() {
     synthesis = std::make_unique<Synthesis>();
@@ -371,8 +403,8 @@ void AudioManager::CollectSynthesised() {
         return;
     }
     if (synthesis->worker.joinable()) synthesis->worker.join();
-    Engine::Printer::Print("audio: sounds and music synthesised in " + std::to_string(static_cast<int>(synthesis->milliseconds)) +
-                           " ms");
+    Engine::Printer::Print("audio: sounds and music synthesised in " +
+                           std::to_string(static_cast<int>(synthesis->milliseconds)) + " ms");
     synthesis.reset();
     pendingMusic.clear();
 }

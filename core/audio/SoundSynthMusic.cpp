@@ -380,15 +380,16 @@ private:
 
         PlaySteps(recipe.bassPattern, barStart, [&](char c, size_t start, float stepsHeld, float stepSeconds) {
             const int midi = root + (c == 'F' ? 7 : c == 'O' ? 12 : 0);
-            AddStereo(Note(Instrument::Bass, midi, std::max(0.08f, stepsHeld * stepSeconds - 0.03f)), start, recipe.bassGain, 0.0f,
-                      0.08f);
+            AddStereo(Note(Instrument::Bass, midi, std::max(0.08f, stepsHeld * stepSeconds - 0.03f)), start,
+                      recipe.bassGain, 0.0f, 0.08f);
         });
 
         if (!recipe.stabPattern.empty())
             PlaySteps(recipe.stabPattern, barStart, [&](char c, size_t start, float stepsHeld, float stepSeconds) {
                 const float hold = c == 'x' ? stepsHeld * stepSeconds * 0.9f : stepSeconds * 0.6f;
                 for (size_t i = 0; i < chord.size(); ++i)
-                    AddStereo(Note(recipe.stabInstrument, chord[i], hold), start + Frames(0.006 * static_cast<double>(i)),
+                    AddStereo(Note(recipe.stabInstrument, chord[i], hold),
+                              start + Frames(0.006 * static_cast<double>(i)),
                               recipe.stabGain * (c == 'x' ? 1.0f : 0.7f), 0.3f - 0.2f * static_cast<float>(i), 0.3f);
             });
 
@@ -420,7 +421,8 @@ private:
         // seam is seamless.
         for (Buffer* channel : {&left, &right}) {
             channel->resize(std::max(channel->size(), loopFrames), 0.0f);
-            for (size_t i = loopFrames; i < channel->size(); ++i) (*channel)[(i - loopFrames) % loopFrames] += (*channel)[i];
+            for (size_t i = loopFrames; i < channel->size(); ++i)
+                (*channel)[(i - loopFrames) % loopFrames] += (*channel)[i];
             channel->resize(loopFrames);
             double sum = 0.0;
             for (float s : *channel) sum += s;
@@ -480,22 +482,35 @@ const PieceSpec& RecipeFor(MusicPiece piece) {
     static const PieceSpec menu{
         "MusicMenu",
         "calm F-major lullaby: bell melody with echoes over a slow pad, plucked bass and a whisper of shaker",
-        80.0f, 4, 12,
+        80.0f,
+        4,
+        12,
         {"F3 A3 C4 E4", "E3 A3 C4 E4", "F3 Bb3 D4 F4", "E3 G3 C4 D4"},
         {"F2", "A2", "Bb2", "C3"},
         "A4/1.5 C5/0.5 D5/1 C5/1 | A4/2 G4/1 -/1 | F4/1 G4/1 A4/1 D5/1 | C5/3 -/1 |"
         "A4/1.5 C5/0.5 F5/1 D5/1 | C5/2 A4/1 G4/1 | F4/1 D5/1 C5/1 A4/1 | G4/3 -/1 |"
         "-/2 C5/1 D5/1 | C5/1 A4/1 G4/2 | F4/1 G4/1 A4/2 | G4/2 -/2",
-        Instrument::Bell, 0.55f, 0.15f, 0.45f, 1.5f, 0.32f, 0.3f,
+        Instrument::Bell,
+        0.55f,
+        0.15f,
+        0.45f,
+        1.5f,
+        0.32f,
+        0.3f,
         0.22f,
-        "R...F...", 0.5f,
-        "", Instrument::EPiano, 0.0f,
+        "R...F...",
+        0.5f,
+        "",
+        Instrument::EPiano,
+        0.0f,
         {{Instrument::Shaker, ".o.o.o.o", 0.12f, 0.4f}},
         Hall(0.32f, 2.2f, 1.3f)};
     static const PieceSpec game1{
         "MusicGame1",
         "bright C-major bounce: marimba tune, syncopated plucked bass, soft kick, brush and hats",
-        104.0f, 4, 16,
+        104.0f,
+        4,
+        16,
         {"C4 E4 G4", "B3 D4 G4", "C4 E4 A4", "C4 F4 A4"},
         {"C3", "G2", "A2", "F2"},
         "E5/0.5 G5/0.5 A5/0.5 G5/0.5 E5/1 D5/1 | D5/0.5 E5/0.5 G5/1 D5/1 -/1 |"
@@ -505,10 +520,19 @@ const PieceSpec& RecipeFor(MusicPiece piece) {
         "G5/1.5 E5/0.5 G5/1 A5/1 | G5/2 D5/1 E5/1 | E5/1.5 C5/0.5 E5/1 G5/1 | A5/2 G5/1 -/1 |"
         "E5/0.5 G5/0.5 A5/0.5 G5/0.5 E5/1 D5/1 | D5/0.5 E5/0.5 G5/1 D5/1 -/1 |"
         "C5/0.5 E5/0.5 A5/1 G5/0.5 E5/0.5 C5/1 | D5/1 E5/1 G5/2",
-        Instrument::Marimba, 0.6f, -0.15f, 0.3f, 0.75f, 0.25f, 0.22f,
+        Instrument::Marimba,
+        0.6f,
+        -0.15f,
+        0.3f,
+        0.75f,
+        0.25f,
+        0.22f,
         0.12f,
-        "R..RR.F.", 0.55f,
-        ".x...x..", Instrument::Harp, 0.1f,
+        "R..RR.F.",
+        0.55f,
+        ".x...x..",
+        Instrument::Harp,
+        0.1f,
         {{Instrument::Kick, "x...x...", 0.5f, 0.0f},
          {Instrument::Brush, "..o...o.", 0.22f, 0.1f},
          {Instrument::Hat, ".o.o.o.o", 0.14f, 0.35f}},
@@ -516,49 +540,79 @@ const PieceSpec& RecipeFor(MusicPiece piece) {
     static const PieceSpec game2{
         "MusicGame2",
         "light G-major waltz: harp melody, 'oom-pah-pah' harp chords, woodblock on the one",
-        132.0f, 3, 24,
+        132.0f,
+        3,
+        24,
         {"B3 D4 G4", "B3 D4 G4", "B3 E4 G4", "B3 E4 G4", "C4 E4 G4", "C4 E4 G4", "A3 D4 F#4", "A3 D4 F#4"},
         {"G2", "G2", "E2", "E2", "C3", "C3", "D3", "D3"},
         "B4/2 D5/1 | E5/2 D5/1 | B4/2 G4/1 | A4/3 | E5/2 G5/1 | E5/2 D5/1 | A4/2 B4/1 | D5/3 |"
         "D5/1 E5/1 G5/1 | E5/2 D5/1 | B4/1 D5/1 E5/1 | B4/3 | G4/2 A4/1 | B4/2 E5/1 | D5/2 A4/1 | A4/3 |"
         "B4/3 | D5/3 | E5/3 | B4/3 | G4/3 | E5/3 | D5/3 | -/3",
-        Instrument::Harp, 0.55f, 0.2f, 0.35f, 1.0f, 0.2f, 0.2f,
+        Instrument::Harp,
+        0.55f,
+        0.2f,
+        0.35f,
+        1.0f,
+        0.2f,
+        0.2f,
         0.14f,
-        "R..", 0.55f,
-        ".oo", Instrument::Harp, 0.16f,
+        "R..",
+        0.55f,
+        ".oo",
+        Instrument::Harp,
+        0.16f,
         {{Instrument::Block, "x..", 0.16f, -0.3f}, {Instrument::Shaker, ".oo", 0.08f, 0.4f}},
         Hall(0.28f, 1.8f, 1.1f)};
     static const PieceSpec game3{
         "MusicGame3",
         "mellow Bb-major groove: breathy flute over electric-piano stabs, walking plucked bass, brushed beat",
-        90.0f, 4, 12,
+        90.0f,
+        4,
+        12,
         {"Bb3 D4 F4 A4", "Bb3 Eb4 G4", "Bb3 D4 G4", "A3 C4 F4"},
         {"Bb2", "Eb2", "G2", "F2"},
         "D5/1.5 F5/0.5 G5/1 F5/1 | G5/2 Bb5/1 G5/1 | F5/1 D5/1 G5/1 F5/1 | C5/3 -/1 |"
         "D5/1 F5/1 Bb5/1.5 G5/0.5 | G5/1.5 F5/0.5 D5/2 | D5/1 C5/1 Bb4/1 D5/1 | C5/2 -/2 |"
         "F5/2 D5/1 F5/1 | G5/3 F5/1 | D5/1.5 C5/0.5 Bb4/1 G4/1 | C5/2 D5/1 -/1",
-        Instrument::Flute, 0.42f, -0.15f, 0.4f, 1.5f, 0.25f, 0.18f,
+        Instrument::Flute,
+        0.42f,
+        -0.15f,
+        0.4f,
+        1.5f,
+        0.25f,
+        0.18f,
         0.08f,
-        "R..R..F.", 0.55f,
-        "x..o....", Instrument::EPiano, 0.16f,
+        "R..R..F.",
+        0.55f,
+        "x..o....",
+        Instrument::EPiano,
+        0.16f,
         {{Instrument::Kick, "x....x..", 0.45f, 0.0f},
          {Instrument::Brush, "..x...x.", 0.25f, 0.1f},
          {Instrument::Shaker, "oooooooo", 0.07f, 0.45f}},
         Hall(0.3f, 1.9f, 1.2f)};
     switch (piece) {
-        case MusicPiece::Menu: return menu;
-        case MusicPiece::Game1: return game1;
-        case MusicPiece::Game2: return game2;
-        case MusicPiece::Game3: return game3;
+        case MusicPiece::Menu:
+            return menu;
+        case MusicPiece::Game1:
+            return game1;
+        case MusicPiece::Game2:
+            return game2;
+        case MusicPiece::Game3:
+            return game3;
     }
     return menu;
 }
 
 }  // namespace
 
-std::string_view SoundSynth::MusicName(MusicPiece piece) { return RecipeFor(piece).name; }
+std::string_view SoundSynth::MusicName(MusicPiece piece) {
+    return RecipeFor(piece).name;
+}
 
-std::string_view SoundSynth::MusicCharacter(MusicPiece piece) { return RecipeFor(piece).character; }
+std::string_view SoundSynth::MusicCharacter(MusicPiece piece) {
+    return RecipeFor(piece).character;
+}
 
 SynthClip SoundSynth::RenderMusic(MusicPiece piece, const std::atomic<bool>* cancel) {
     DenormalGuard denormals;

@@ -122,9 +122,12 @@ public:
         ic1 = 2.0f * v1 - ic1;
         ic2 = 2.0f * v2 - ic2;
         switch (mode) {
-            case FilterMode::LowPass: return v2;
-            case FilterMode::BandPass: return v1;
-            case FilterMode::HighPass: return v0 - k * v1 - v2;
+            case FilterMode::LowPass:
+                return v2;
+            case FilterMode::BandPass:
+                return v1;
+            case FilterMode::HighPass:
+                return v0 - k * v1 - v2;
         }
         return v2;
     }
@@ -149,15 +152,25 @@ DenormalGuard::~DenormalGuard() {
 #endif
 }
 
-RenderLimit::RenderLimit(size_t frames) : saved(renderLimit) { renderLimit = frames; }
+RenderLimit::RenderLimit(size_t frames) : saved(renderLimit) {
+    renderLimit = frames;
+}
 
-RenderLimit::~RenderLimit() { renderLimit = saved; }
+RenderLimit::~RenderLimit() {
+    renderLimit = saved;
+}
 
-size_t Frames(double seconds) { return seconds <= 0.0 ? 0 : static_cast<size_t>(seconds * kRate + 0.5); }
+size_t Frames(double seconds) {
+    return seconds <= 0.0 ? 0 : static_cast<size_t>(seconds * kRate + 0.5);
+}
 
-float MidiToHz(float midi) { return 440.0f * std::exp2((midi - 69.0f) / 12.0f); }
+float MidiToHz(float midi) {
+    return 440.0f * std::exp2((midi - 69.0f) / 12.0f);
+}
 
-float SinTurns(float phase) { return FastSin(Table().values.data(), phase); }
+float SinTurns(float phase) {
+    return FastSin(Table().values.data(), phase);
+}
 
 float Envelope::Length() const {
     // -50 dB: quieter than that a tail is lost under anything else playing.
@@ -238,7 +251,9 @@ void AddVoice(Buffer& out, size_t start, const Voice& voice) {
                 const size_t i = base + j;
                 float depth = vibratoDepth;
                 if (i < 2 * vibDelayFrames)
-                    depth *= i < vibDelayFrames ? 0.0f : static_cast<float>(i - vibDelayFrames) / static_cast<float>(vibDelayFrames);
+                    depth *= i < vibDelayFrames
+                                 ? 0.0f
+                                 : static_cast<float>(i - vibDelayFrames) / static_cast<float>(vibDelayFrames);
                 f *= 1.0f + depth * kSemitone * FastSin(table, vibPhase);
                 vibPhase += vibratoStep;
                 if (vibPhase >= 1.0f) vibPhase -= 1.0f;
@@ -433,7 +448,8 @@ void ReverbInto(const Buffer& send, Buffer& left, Buffer& right, const ReverbSet
     const float keep = 1.0f - std::clamp(settings.damping, 0.0f, 0.95f);
     constexpr float kDiffusion = 0.6f;
 
-    const size_t frames = std::min(send.size() + Frames(std::min(settings.t60, 4.0f)), std::max(send.size(), renderLimit));
+    const size_t frames =
+        std::min(send.size() + Frames(std::min(settings.t60, 4.0f)), std::max(send.size(), renderLimit));
     EnsureSize(left, frames);
     EnsureSize(right, frames);
     float* outL = left.data();
@@ -508,7 +524,8 @@ void FinishClip(Buffer& buffer, float seconds, float peak) {
     const size_t fadeIn = std::min(frames / 4, Frames(0.0015));
     const size_t fadeOut = std::min(frames / 4, Frames(0.025));
     for (size_t i = 0; i < fadeIn; ++i)
-        buffer[i] *= 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(fadeIn));
+        buffer[i] *=
+            0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(fadeIn));
     for (size_t i = 0; i < fadeOut; ++i)
         buffer[frames - 1 - i] *=
             0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(fadeOut));

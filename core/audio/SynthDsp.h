@@ -46,12 +46,12 @@ struct Partial {
 // One note: a sum of sine partials, optionally phase-modulated by a sine at fmRatio x frequency.
 struct Voice {
     float freq = 440.0f;
-    float glideTo = 0.0f;    // Hz the pitch slides toward; 0 holds it
-    float glideTime = 0.1f;  // time constant of the slide
+    float glideTo = 0.0f;           // Hz the pitch slides toward; 0 holds it
+    float glideTime = 0.1f;         // time constant of the slide
     std::vector<Partial> partials;  // empty: the plain fundamental; at most 8 are played
-    float fmRatio = 0.0f;  // 0: no modulation
-    float fmIndex = 0.0f;  // peak index in radians
-    float fmDecay = 0.0f;  // time constant of the index's fall; 0 keeps it steady
+    float fmRatio = 0.0f;           // 0: no modulation
+    float fmIndex = 0.0f;           // peak index in radians
+    float fmDecay = 0.0f;           // time constant of the index's fall; 0 keeps it steady
     float vibratoRate = 0.0f;
     float vibratoDepth = 0.0f;  // semitones
     float vibratoDelay = 0.0f;  // seconds before the vibrato fades in (over the same time)

@@ -11,10 +11,14 @@ using AbTesting::ExperimentVariants;
 
 int RewardedAdMultiplierAmount(int otherwise) {
     switch (ExperimentVariants::Current().GetSegment(Experiment::RewardedAdCoinMultiplier)) {
-        case AbTesting::SegmentB: return 30;
-        case AbTesting::SegmentC: return 25;
-        case AbTesting::SegmentD: return 20;
-        default: return otherwise;
+        case AbTesting::SegmentB:
+            return 30;
+        case AbTesting::SegmentC:
+            return 25;
+        case AbTesting::SegmentD:
+            return 20;
+        default:
+            return otherwise;
     }
 }
 
@@ -31,14 +35,20 @@ int Constants::CoinRewardForRewardedAd() {
     return amount == AbTesting::SegmentC || amount == AbTesting::SegmentD ? 25 : 50;
 }
 
-int Constants::CoinRewardForDictionaryMaster() { return RewardedAdMultiplierAmount(50); }
+int Constants::CoinRewardForDictionaryMaster() {
+    return RewardedAdMultiplierAmount(50);
+}
 
 int Constants::MaxTicketsCount() {
     switch (ExperimentVariants::Current().GetTicketSystemVariant()) {
-        case Enums::TicketSystemVariant::TicketVariantB: return 15;
-        case Enums::TicketSystemVariant::TicketVariantC: return 20;
-        case Enums::TicketSystemVariant::TicketVariantD: return 25;
-        case Enums::TicketSystemVariant::NoTicketSystem: break;
+        case Enums::TicketSystemVariant::TicketVariantB:
+            return 15;
+        case Enums::TicketSystemVariant::TicketVariantC:
+            return 20;
+        case Enums::TicketSystemVariant::TicketVariantD:
+            return 25;
+        case Enums::TicketSystemVariant::NoTicketSystem:
+            break;
     }
     return 0;
 }

@@ -83,15 +83,24 @@ bool IExperimentVariants::IsInAnyFallingWordsSegment() const {
 
 std::string_view IExperimentVariants::SegmentKey(Experiment experiment) {
     switch (experiment) {
-        case Experiment::ThemeOrder: return PrefKeys::UserSegmentForThemeOrder;
-        case Experiment::FallingWords: return PrefKeys::UserSegmentForFallingWords;
-        case Experiment::FallingWords2: return PrefKeys::UserSegmentForFallingWords2;
-        case Experiment::FallingWords3: return PrefKeys::UserSegmentForFallingWords3;
-        case Experiment::InterstitialTime: return PrefKeys::UserSegmentForInterstitialTime;
-        case Experiment::InterstitialPeriod2: return PrefKeys::UserSegmentForInterstitialPeriod2;
-        case Experiment::CoinRewardAmount: return PrefKeys::UserSegmentForCoinRewardAmount;
-        case Experiment::RewardedAdCoinMultiplier: return PrefKeys::UserSegmentForRewardedAdCoinMultiplier;
-        case Experiment::AutoLoadNextLevel: return PrefKeys::UserSegmentForAutoLoadNextLevel;
+        case Experiment::ThemeOrder:
+            return PrefKeys::UserSegmentForThemeOrder;
+        case Experiment::FallingWords:
+            return PrefKeys::UserSegmentForFallingWords;
+        case Experiment::FallingWords2:
+            return PrefKeys::UserSegmentForFallingWords2;
+        case Experiment::FallingWords3:
+            return PrefKeys::UserSegmentForFallingWords3;
+        case Experiment::InterstitialTime:
+            return PrefKeys::UserSegmentForInterstitialTime;
+        case Experiment::InterstitialPeriod2:
+            return PrefKeys::UserSegmentForInterstitialPeriod2;
+        case Experiment::CoinRewardAmount:
+            return PrefKeys::UserSegmentForCoinRewardAmount;
+        case Experiment::RewardedAdCoinMultiplier:
+            return PrefKeys::UserSegmentForRewardedAdCoinMultiplier;
+        case Experiment::AutoLoadNextLevel:
+            return PrefKeys::UserSegmentForAutoLoadNextLevel;
     }
     return {};
 }

@@ -53,8 +53,8 @@ std::chrono::year_month_day GameClock::UtcDate(int64_t unixMilliseconds) {
 }
 
 std::string GameClock::ShortDateText(std::chrono::year_month_day date) {
-    return std::to_string(static_cast<unsigned>(date.month())) + "/" + std::to_string(static_cast<unsigned>(date.day())) +
-           "/" + std::to_string(static_cast<int>(date.year()));
+    return std::to_string(static_cast<unsigned>(date.month())) + "/" +
+           std::to_string(static_cast<unsigned>(date.day())) + "/" + std::to_string(static_cast<int>(date.year()));
 }
 
 bool GameClock::ParseShortDate(const std::string& text, std::chrono::year_month_day& date) {
@@ -73,7 +73,8 @@ bool GameClock::ParseShortDate(const std::string& text, std::chrono::year_month_
         }
     }
     if (part != 2 || digits == 0) return false;
-    const std::chrono::year_month_day parsed{std::chrono::year{parts[2]}, std::chrono::month{static_cast<unsigned>(parts[0])},
+    const std::chrono::year_month_day parsed{std::chrono::year{parts[2]},
+                                             std::chrono::month{static_cast<unsigned>(parts[0])},
                                              std::chrono::day{static_cast<unsigned>(parts[1])}};
     if (!parsed.ok()) return false;
     date = parsed;

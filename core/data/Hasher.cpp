@@ -27,8 +27,9 @@ public:
         if (key && passphrase == settings.passphrase && salt == settings.salt && iterations == Hasher::kKeyIterations) {
             return key;
         }
-        std::optional<Bytes> derived = Engine::Crypto::Pbkdf1Sha1(
-            AsBytes(settings.passphrase), AsBytes(settings.salt), Hasher::kKeyIterations, Engine::Crypto::kAes256KeySize);
+        std::optional<Bytes> derived =
+            Engine::Crypto::Pbkdf1Sha1(AsBytes(settings.passphrase), AsBytes(settings.salt), Hasher::kKeyIterations,
+                                       Engine::Crypto::kAes256KeySize);
         if (!derived) {
             if (error) *error = "key derivation failed";
             return std::nullopt;
@@ -75,7 +76,8 @@ std::optional<std::string> Hasher::DoMeFavor(std::string_view plainText, const C
                                              std::string* error) {
     const std::optional<Bytes> key = DeriveKey(settings, error);
     if (!key) return std::nullopt;
-    const std::optional<Bytes> cipher = Engine::Crypto::AesCbcEncrypt(*key, AsBytes(settings.iv), AsBytes(plainText), error);
+    const std::optional<Bytes> cipher =
+        Engine::Crypto::AesCbcEncrypt(*key, AsBytes(settings.iv), AsBytes(plainText), error);
     if (!cipher) return std::nullopt;
     return Engine::Crypto::Base64Encode(*cipher);
 }

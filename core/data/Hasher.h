@@ -18,13 +18,15 @@ public:
 
     // Encrypts UTF-8 text; nullopt (and *error) only when the codec settings are unusable.
     static std::optional<std::string> DoMeFavor(std::string_view plainText, std::string* error = nullptr);
-    static std::optional<std::string> DoMeFavor(std::string_view plainText, const Core::Data::SaveCodecSettings& settings,
+    static std::optional<std::string> DoMeFavor(std::string_view plainText,
+                                                const Core::Data::SaveCodecSettings& settings,
                                                 std::string* error = nullptr);
 
     // Decrypts what DoMeFavor wrote; nullopt (and *error) for text that is not Base64, not a whole
     // number of blocks, or does not decrypt with these settings.
     static std::optional<std::string> ThankYou(std::string_view cipherText, std::string* error = nullptr);
-    static std::optional<std::string> ThankYou(std::string_view cipherText, const Core::Data::SaveCodecSettings& settings,
+    static std::optional<std::string> ThankYou(std::string_view cipherText,
+                                               const Core::Data::SaveCodecSettings& settings,
                                                std::string* error = nullptr);
 };
 

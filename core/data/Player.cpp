@@ -20,7 +20,9 @@ bool IsBrainSystemAvailable() {
 
 }  // namespace
 
-void Player::LevelPassed() { LevelPassed(GameContext::Language()); }
+void Player::LevelPassed() {
+    LevelPassed(GameContext::Language());
+}
 
 void Player::LevelPassed(Enums::GameLanguage language) {
     if (language == Enums::GameLanguage::English) {
@@ -30,13 +32,17 @@ void Player::LevelPassed(Enums::GameLanguage language) {
     }
 }
 
-int Player::GetCurrentLevelId() const { return GetCurrentLevelId(GameContext::Language()); }
+int Player::GetCurrentLevelId() const {
+    return GetCurrentLevelId(GameContext::Language());
+}
 
 int Player::GetCurrentLevelId(Enums::GameLanguage language) const {
     return language == Enums::GameLanguage::English ? currentLevelEnglishId : currentLevelId;
 }
 
-void Player::SetCurrentLevelId(int id) { SetCurrentLevelId(id, GameContext::Language()); }
+void Player::SetCurrentLevelId(int id) {
+    SetCurrentLevelId(id, GameContext::Language());
+}
 
 void Player::SetCurrentLevelId(int id, Enums::GameLanguage language) {
     if constexpr (!Constants::IsDebug) return;
@@ -47,11 +53,17 @@ void Player::SetCurrentLevelId(int id, Enums::GameLanguage language) {
     }
 }
 
-void Player::DailyPuzzlePassed() { currentDailyPuzzleId = SaturatingAdd(currentDailyPuzzleId, 1); }
+void Player::DailyPuzzlePassed() {
+    currentDailyPuzzleId = SaturatingAdd(currentDailyPuzzleId, 1);
+}
 
-void Player::AddCoins(int addedCoins) { coins = StockRules::Added(StockRules::Coins, coins, addedCoins); }
+void Player::AddCoins(int addedCoins) {
+    coins = StockRules::Added(StockRules::Coins, coins, addedCoins);
+}
 
-void Player::CoinsSpent(int spentCoins) { coins = StockRules::Decreased(StockRules::Coins, coins, spentCoins); }
+void Player::CoinsSpent(int spentCoins) {
+    coins = StockRules::Decreased(StockRules::Coins, coins, spentCoins);
+}
 
 void Player::AddThemeId(int themeId) {
     if (std::find(availableThemeIds.begin(), availableThemeIds.end(), themeId) != availableThemeIds.end()) return;
@@ -59,12 +71,24 @@ void Player::AddThemeId(int themeId) {
     std::sort(availableThemeIds.begin(), availableThemeIds.end());
 }
 
-void Player::AddHintCount(int count) { extraHintCount = StockRules::Added(StockRules::PowerUp, extraHintCount, count); }
-void Player::DecreaseHintCount() { extraHintCount = StockRules::Decreased(StockRules::PowerUp, extraHintCount, 1); }
-void Player::AddShuffleCount(int count) { extraShuffleCount = StockRules::Added(StockRules::PowerUp, extraShuffleCount, count); }
-void Player::DecreaseShuffleCount() { extraShuffleCount = StockRules::Decreased(StockRules::PowerUp, extraShuffleCount, 1); }
-void Player::AddRevealCount(int count) { extraRevealCount = StockRules::Added(StockRules::PowerUp, extraRevealCount, count); }
-void Player::DecreaseRevealCount() { extraRevealCount = StockRules::Decreased(StockRules::PowerUp, extraRevealCount, 1); }
+void Player::AddHintCount(int count) {
+    extraHintCount = StockRules::Added(StockRules::PowerUp, extraHintCount, count);
+}
+void Player::DecreaseHintCount() {
+    extraHintCount = StockRules::Decreased(StockRules::PowerUp, extraHintCount, 1);
+}
+void Player::AddShuffleCount(int count) {
+    extraShuffleCount = StockRules::Added(StockRules::PowerUp, extraShuffleCount, count);
+}
+void Player::DecreaseShuffleCount() {
+    extraShuffleCount = StockRules::Decreased(StockRules::PowerUp, extraShuffleCount, 1);
+}
+void Player::AddRevealCount(int count) {
+    extraRevealCount = StockRules::Added(StockRules::PowerUp, extraRevealCount, count);
+}
+void Player::DecreaseRevealCount() {
+    extraRevealCount = StockRules::Decreased(StockRules::PowerUp, extraRevealCount, 1);
+}
 
 bool Player::AddFoundExtraLetterCount(int count) {
     const int32_t sum = SaturatingAdd(foundExtraLetterCount, count);
@@ -86,7 +110,9 @@ void Player::SetIncreasedBrainRank(int newRank) {
     brainRank = newRank;
 }
 
-void Player::ConsumeTicket() { tickets = StockRules::Decreased(StockRules::Tickets, tickets, 1); }
+void Player::ConsumeTicket() {
+    tickets = StockRules::Decreased(StockRules::Tickets, tickets, 1);
+}
 
 void Player::IncreaseTickets(int amount) {
     tickets = StockRules::Added(StockRules::Tickets, tickets, amount, Constants::MaxTicketsCount());

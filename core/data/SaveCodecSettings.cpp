@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <mutex>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -40,7 +39,9 @@ SaveCodecSettings Resolve() {
 
 }  // namespace
 
-SaveCodecSettings SaveCodecSettings::Defaults() { return {kDefaultPassphrase, kDefaultSalt, kDefaultIv}; }
+SaveCodecSettings SaveCodecSettings::Defaults() {
+    return {kDefaultPassphrase, kDefaultSalt, kDefaultIv};
+}
 
 SaveCodecSettings SaveCodecSettings::Current() {
     CurrentState& state = State();
@@ -96,9 +97,9 @@ bool SaveCodecSettings::ApplyFile(const std::filesystem::path& file, std::string
 bool SaveCodecSettings::ApplyEnvironment(std::string* error) {
     SaveCodecSettings candidate = *this;
     bool any = false;
-    for (const auto& [name, target] : {std::pair{"VOKARIN_SAVE_PASSPHRASE", &candidate.passphrase},
-                                       std::pair{"VOKARIN_SAVE_SALT", &candidate.salt},
-                                       std::pair{"VOKARIN_SAVE_IV", &candidate.iv}}) {
+    for (const auto& [name, target] :
+         {std::pair{"VOKARIN_SAVE_PASSPHRASE", &candidate.passphrase}, std::pair{"VOKARIN_SAVE_SALT", &candidate.salt},
+          std::pair{"VOKARIN_SAVE_IV", &candidate.iv}}) {
         if (const char* value = std::getenv(name)) {
             *target = value;
             any = true;

@@ -154,7 +154,9 @@ std::optional<std::string_view> Unframe(std::string_view bytes, std::string* err
 // Reads one field's value of the given kind past the cursor without keeping it.
 void SkipValue(Reader& r, Kind kind) {
     switch (kind) {
-        case Kind::Int32: r.I32("int value"); return;
+        case Kind::Int32:
+            r.I32("int value");
+            return;
         case Kind::Int32List: {
             const uint32_t n = r.Count("int list", 4);
             for (uint32_t i = 0; i < n && r.Ok(); ++i) r.I32("int list");
@@ -169,14 +171,17 @@ void SkipValue(Reader& r, Kind kind) {
     r.Fail("unknown field kind " + std::to_string(static_cast<int>(kind)));
 }
 
-bool KnownKind(uint8_t kind) { return kind >= 1 && kind <= 3; }
+bool KnownKind(uint8_t kind) {
+    return kind >= 1 && kind <= 3;
+}
 
 // Walks the fields after the type name; onField returns false when it did not take the field.
 template <class OnField>
 bool ReadRecord(std::string_view payload, std::string_view expectedType, std::string* error, OnField&& onField) {
     Reader r(payload);
     const std::string type = r.String("type name");
-    if (r.Ok() && type != expectedType) r.Fail("save file holds a \"" + type + "\", not a \"" + std::string(expectedType) + "\"");
+    if (r.Ok() && type != expectedType)
+        r.Fail("save file holds a \"" + type + "\", not a \"" + std::string(expectedType) + "\"");
     const uint32_t fieldCount = r.Count("field count", 5);
     for (uint32_t i = 0; i < fieldCount && r.Ok(); ++i) {
         const std::string name = r.String("field name");
@@ -228,7 +233,9 @@ std::string MoveAside(const std::string& path, std::string* error) {
     return target;
 }
 
-std::string DataFolderPath() { return Core::Data::PersistentDataPath::Get().string(); }
+std::string DataFolderPath() {
+    return Core::Data::PersistentDataPath::Get().string();
+}
 
 bool FileExists(const std::string& path, std::string& message) {
     std::error_code ec;
@@ -245,7 +252,9 @@ uint32_t SaveSystem::Crc32(std::string_view bytes) {
     return c ^ 0xFFFFFFFFu;
 }
 
-std::string SaveSystem::PlayerFilePath() { return DataFolderPath() + std::string(kPlayerFileName); }
+std::string SaveSystem::PlayerFilePath() {
+    return DataFolderPath() + std::string(kPlayerFileName);
+}
 
 std::string SaveSystem::DictionaryExtraWordsFilePath() {
     return DataFolderPath() + std::string(kDictionaryExtraWordsFileName);

@@ -82,9 +82,15 @@ Engine::OrderedJson PreferencesJson() {
         if (!prefs.HasKey(entry.key)) continue;
         const std::string key(entry.key);
         switch (entry.type) {
-            case KeyType::Int: out[key] = prefs.GetInt(entry.key); break;
-            case KeyType::Float: out[key] = prefs.GetFloat(entry.key); break;
-            case KeyType::String: out[key] = prefs.GetString(entry.key); break;
+            case KeyType::Int:
+                out[key] = prefs.GetInt(entry.key);
+                break;
+            case KeyType::Float:
+                out[key] = prefs.GetFloat(entry.key);
+                break;
+            case KeyType::String:
+                out[key] = prefs.GetString(entry.key);
+                break;
         }
     }
     return out;

@@ -18,28 +18,28 @@ namespace Core::Localization {
 // â <-> Â, ş <-> Ş, ÿ <-> Ÿ, ...). Letters without a one-to-one partner (ß, ĸ, ŉ) and everything
 // outside those blocks are left as they are. Input is UTF-8; ill-formed bytes come out as U+FFFD.
 class CultureInfo {
- public:
-  static CultureInfo Turkish();
-  static CultureInfo English();
-  // Turkish rules for Turkish, English rules for any other value.
-  static CultureInfo ForLanguage(Enums::GameLanguage language);
+public:
+    static CultureInfo Turkish();
+    static CultureInfo English();
+    // Turkish rules for Turkish, English rules for any other value.
+    static CultureInfo ForLanguage(Enums::GameLanguage language);
 
-  // "TR" or "EN".
-  const std::string& Name() const { return name; }
-  bool IsTurkish() const { return turkish; }
+    // "TR" or "EN".
+    const std::string& Name() const { return name; }
+    bool IsTurkish() const { return turkish; }
 
-  std::string ToUpper(std::string_view text) const;
-  std::string ToLower(std::string_view text) const;
-  char32_t ToUpper(char32_t letter) const;
-  char32_t ToLower(char32_t letter) const;
+    std::string ToUpper(std::string_view text) const;
+    std::string ToLower(std::string_view text) const;
+    char32_t ToUpper(char32_t letter) const;
+    char32_t ToLower(char32_t letter) const;
 
-  bool operator==(const CultureInfo& other) const { return turkish == other.turkish; }
+    bool operator==(const CultureInfo& other) const { return turkish == other.turkish; }
 
- private:
-  CultureInfo(std::string name, bool turkish);
+private:
+    CultureInfo(std::string name, bool turkish);
 
-  std::string name;
-  bool turkish;
+    std::string name;
+    bool turkish;
 };
 
 }  // namespace Core::Localization

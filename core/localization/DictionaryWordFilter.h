@@ -10,19 +10,19 @@ namespace Core::Localization {
 
 // Why a source entry did or did not make it into the game's word list.
 enum class DictionaryWordVerdict {
-  Accepted,
-  InvalidUtf8,
-  HasCapital,      // proper nouns ("Ankara", "Boston") and abbreviations ("CNRS", "dB")
-  HasPunctuation,  // apostrophes, dots, hyphens, spaces ("e'siz", "can't")
-  HasDigit,
-  ForeignLetter,   // a letter the boards cannot show ("café", "jalapeño")
-  Abbreviation,    // English abbreviations written in lower case ("mph", "etc") and Roman numerals ("xiv")
-  TooShort,        // fewer than DictionaryWordFilter::MinLetters letters
+    Accepted,
+    InvalidUtf8,
+    HasCapital,      // proper nouns ("Ankara", "Boston") and abbreviations ("CNRS", "dB")
+    HasPunctuation,  // apostrophes, dots, hyphens, spaces ("e'siz", "can't")
+    HasDigit,
+    ForeignLetter,  // a letter the boards cannot show ("café", "jalapeño")
+    Abbreviation,   // English abbreviations written in lower case ("mph", "etc") and Roman numerals ("xiv")
+    TooShort,       // fewer than DictionaryWordFilter::MinLetters letters
 };
 
 struct DictionaryWordResult {
-  DictionaryWordVerdict verdict = DictionaryWordVerdict::Accepted;
-  std::string word;  // the word as it goes into the list; empty unless accepted
+    DictionaryWordVerdict verdict = DictionaryWordVerdict::Accepted;
+    std::string word;  // the word as it goes into the list; empty unless accepted
 };
 
 // Turns entries of the source dictionaries (hunspell-tr stems, wamerican lines) into words of the
@@ -44,21 +44,21 @@ struct DictionaryWordResult {
 // few other abbreviations listed with the filter ("etc", "approx", ...). Turkish entries
 // need none of this: hunspell-tr writes its abbreviations in capitals.
 class DictionaryWordFilter {
- public:
-  static constexpr std::size_t MinLetters = 3;
-  // The lower-case letters the boards can show, in alphabet order.
-  static constexpr std::string_view Alphabet = "abcçdefgğhıijklmnoöpqrsştuüvwxyz";
+public:
+    static constexpr std::size_t MinLetters = 3;
+    // The lower-case letters the boards can show, in alphabet order.
+    static constexpr std::string_view Alphabet = "abcçdefgğhıijklmnoöpqrsştuüvwxyz";
 
-  explicit DictionaryWordFilter(Enums::GameLanguage language);
+    explicit DictionaryWordFilter(Enums::GameLanguage language);
 
-  DictionaryWordResult Filter(std::string_view entry) const;
+    DictionaryWordResult Filter(std::string_view entry) const;
 
-  // The stem of one line of a hunspell .dic file: the text before the first unescaped '/' (the
-  // affix flags) or the first space or tab (morphological fields), with "\/" read as '/'.
-  static std::string HunspellStem(std::string_view line);
+    // The stem of one line of a hunspell .dic file: the text before the first unescaped '/' (the
+    // affix flags) or the first space or tab (morphological fields), with "\/" read as '/'.
+    static std::string HunspellStem(std::string_view line);
 
- private:
-  CultureInfo culture;
+private:
+    CultureInfo culture;
 };
 
 }  // namespace Core::Localization

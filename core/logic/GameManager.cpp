@@ -5,9 +5,9 @@
 #include "core/abtesting/RemoteConfigHandler.h"
 #include "core/analytics/AnalyticsSink.h"
 #include "core/data/DataManager.h"
-#include "core/interfaces/IScreenNavigator.h"
 #include "core/data/GameClock.h"
 #include "core/data/GameContext.h"
+#include "core/interfaces/IScreenNavigator.h"
 #include "core/localization/LanguageManager.h"
 #include "core/logic/GameEventPublisher.h"
 #include "engine/core/Printer.h"
@@ -22,10 +22,16 @@ namespace {
 Interfaces::IScreenNavigator* navigator = nullptr;
 }
 
-GameManager* GameManager::Instance() { return Engine::SingleInstance<GameManager>::Instance(); }
+GameManager* GameManager::Instance() {
+    return Engine::SingleInstance<GameManager>::Instance();
+}
 
-void GameManager::SetNavigator(Interfaces::IScreenNavigator* n) { navigator = n; }
-Interfaces::IScreenNavigator* GameManager::Navigator() { return navigator; }
+void GameManager::SetNavigator(Interfaces::IScreenNavigator* n) {
+    navigator = n;
+}
+Interfaces::IScreenNavigator* GameManager::Navigator() {
+    return navigator;
+}
 
 void GameManager::Awake() {
     if (!Engine::SingleInstance<GameManager>::Claim(this)) return;
@@ -67,7 +73,9 @@ void GameManager::OnDestroy() {
     }
 }
 
-void GameManager::LevelQuited() { gameState = Enums::GameState::Start; }
+void GameManager::LevelQuited() {
+    gameState = Enums::GameState::Start;
+}
 
 bool GameManager::IsFirstAppOpenOnThatDay() {
     auto& prefs = Engine::Preferences::Instance();
@@ -75,8 +83,9 @@ bool GameManager::IsFirstAppOpenOnThatDay() {
     std::chrono::year_month_day parsed{};
     auto today = Data::GameClock::LocalToday();
     if (!Data::GameClock::ParseShortDate(stored, parsed)) {
-        Engine::Printer::Print("DateTime parsing failed: String '" + stored + "' was not recognized as a valid DateTime.",
-                               Engine::Color::Hex(0xFF5A5F));
+        Engine::Printer::Print(
+            "DateTime parsing failed: String '" + stored + "' was not recognized as a valid DateTime.",
+            Engine::Color::Hex(0xFF5A5F));
     } else if (parsed == today) {
         return false;
     }
@@ -207,8 +216,8 @@ void GameManager::SendStepLogIfNecessary() {
         if (Engine::Preferences::Instance().GetInt("isLightTutorialSeen", 0) == 0) return;
     }
     ++stepCounter;
-    Analytics::AnalyticsSink::Instance().Report(
-        "tutorialStep", {{"level", static_cast<int64_t>(currentLevel->levelId)}, {"step", static_cast<int64_t>(stepCounter)}});
+    Analytics::AnalyticsSink::Instance().Report("tutorialStep", {{"level", static_cast<int64_t>(currentLevel->levelId)},
+                                                                 {"step", static_cast<int64_t>(stepCounter)}});
 }
 
 bool GameManager::IsFtue() const {

@@ -19,7 +19,9 @@ void ReportFoundWord(const char* tag) {
 }
 }  // namespace
 
-LevelDataHolder* LevelDataHolder::Instance() { return Engine::SingleInstance<LevelDataHolder>::Instance(); }
+LevelDataHolder* LevelDataHolder::Instance() {
+    return Engine::SingleInstance<LevelDataHolder>::Instance();
+}
 
 void LevelDataHolder::Awake() {
     if (!Engine::SingleInstance<LevelDataHolder>::Claim(this)) return;
@@ -41,7 +43,8 @@ void LevelDataHolder::OnDestroy() {
 }
 
 void LevelDataHolder::LevelStart(const Models::Level&) {
-    float now = static_cast<float>(Engine::Runtime::Current() ? Engine::Runtime::Current()->GetTime().RunningTime() : 0.0);
+    float now =
+        static_cast<float>(Engine::Runtime::Current() ? Engine::Runtime::Current()->GetTime().RunningTime() : 0.0);
     Engine::Preferences::Instance().SetFloat("levelStartTime", now);
     ResetCounters();
 }
@@ -80,7 +83,8 @@ void LevelDataHolder::IncreaseWrongAttempt() {
 float LevelDataHolder::GameScore(int wordCount, int totalLetters, float seconds, int hints, int wrongAttempts,
                                  int shuffles, int reveals, bool fallingWords) {
     if (wordCount <= 0) return 0.0f;
-    float lengthFactor = std::max((5.7f - static_cast<float>(totalLetters) / static_cast<float>(wordCount)) / 5.7f, 0.0f);
+    float lengthFactor =
+        std::max((5.7f - static_cast<float>(totalLetters) / static_cast<float>(wordCount)) / 5.7f, 0.0f);
     float penalty = fallingWords ? 4.0f * reveals : 2.0f * shuffles;
     float base = 100.0f - (3.0f * hints + 3.0f * wrongAttempts + penalty);
     // A level finished within the same instant would divide by zero; treat it as the fastest possible.

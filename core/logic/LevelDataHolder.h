@@ -47,8 +47,8 @@ public:
 
     // The level score reported with the level end.
     float GetGameScore(const Models::Level& level) const;
-    static float GameScore(int wordCount, int totalLetters, float seconds, int hints, int wrongAttempts,
-                           int shuffles, int reveals, bool fallingWords);
+    static float GameScore(int wordCount, int totalLetters, float seconds, int hints, int wrongAttempts, int shuffles,
+                           int reveals, bool fallingWords);
 
 private:
     int autoShuffleCount = 0;

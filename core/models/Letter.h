@@ -28,9 +28,7 @@ struct Letter {
 
     bool IsEmpty() const { return letter.size() == 1 && letter[0] == ' '; }
     bool IsOccupied() const { return !IsEmpty(); }
-    bool SameIdentity(const Letter& other) const {
-        return wordId == other.wordId && letterId == other.letterId;
-    }
+    bool SameIdentity(const Letter& other) const { return wordId == other.wordId && letterId == other.letterId; }
 
     bool operator==(const Letter&) const = default;
 };

@@ -15,9 +15,13 @@ std::vector<Word> Word::FromLevelWords(const std::vector<std::string>& words,
     return result;
 }
 
-std::vector<std::string> Word::Letters() const { return Engine::Utf8::SplitCharacters(word); }
+std::vector<std::string> Word::Letters() const {
+    return Engine::Utf8::SplitCharacters(word);
+}
 
-int Word::Length() const { return static_cast<int>(Engine::Utf8::CodePointCount(word)); }
+int Word::Length() const {
+    return static_cast<int>(Engine::Utf8::CodePointCount(word));
+}
 
 std::string Word::ToString() const {
     return "W:" + std::to_string(id) + "  " + word + " - solved:" + (isSolved ? "True" : "False");

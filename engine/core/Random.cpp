@@ -24,17 +24,21 @@ Random::Random() : engine(FreshSeed()) {}
 
 Random::Random(uint64_t seed) : engine(seed) {}
 
-void Random::Seed(uint64_t seed) { engine.seed(seed); }
+void Random::Seed(uint64_t seed) {
+    engine.seed(seed);
+}
 
-uint64_t Random::NextBits() { return engine(); }
+uint64_t Random::NextBits() {
+    return engine();
+}
 
 int Random::Range(int a, int b) {
     if (!queuedInts.empty()) {
         const int value = queuedInts.front();
         queuedInts.pop_front();
         if (value < a || (b > a && value >= b) || (b <= a && value != a)) {
-            throw std::out_of_range("scripted draw " + std::to_string(value) + " is outside [" +
-                                    std::to_string(a) + ", " + std::to_string(b) + ")");
+            throw std::out_of_range("scripted draw " + std::to_string(value) + " is outside [" + std::to_string(a) +
+                                    ", " + std::to_string(b) + ")");
         }
         return value;
     }
@@ -68,6 +72,8 @@ void Random::QueueIntDraws(const std::vector<int>& values) {
     queuedInts.insert(queuedInts.end(), values.begin(), values.end());
 }
 
-void Random::ClearQueuedDraws() { queuedInts.clear(); }
+void Random::ClearQueuedDraws() {
+    queuedInts.clear();
+}
 
 }  // namespace Engine

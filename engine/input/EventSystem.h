@@ -76,11 +76,14 @@ public:
         int layer = 0;
         int order = 0;
         uint32_t sequence = 0;
-        bool ignored = false;       // under a fade group with blocksRaycasts off: touches pass through
-        bool interactable = true;   // under a fade group with interactable off: stops touches, acts on none
+        bool ignored = false;      // under a fade group with blocksRaycasts off: touches pass through
+        bool interactable = true;  // under a fade group with interactable off: stops touches, acts on none
     };
 
-    void BeginCollect() { nextTargets.clear(); nextColliders.clear(); }
+    void BeginCollect() {
+        nextTargets.clear();
+        nextColliders.clear();
+    }
     void AddTarget(Target target) { nextTargets.push_back(std::move(target)); }
     void AddCollider(Collider2D* collider) { nextColliders.emplace_back(collider); }
     void EndCollect();

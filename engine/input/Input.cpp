@@ -4,9 +4,15 @@
 
 namespace Engine {
 
-void Input::QueuePointerDown(Vec2 screen, bool touch) { queue.push_back({EventKind::Down, screen, {}, {}, touch}); }
-void Input::QueuePointerMove(Vec2 screen) { queue.push_back({EventKind::Move, screen}); }
-void Input::QueuePointerUp(Vec2 screen) { queue.push_back({EventKind::Up, screen}); }
+void Input::QueuePointerDown(Vec2 screen, bool touch) {
+    queue.push_back({EventKind::Down, screen, {}, {}, touch});
+}
+void Input::QueuePointerMove(Vec2 screen) {
+    queue.push_back({EventKind::Move, screen});
+}
+void Input::QueuePointerUp(Vec2 screen) {
+    queue.push_back({EventKind::Up, screen});
+}
 void Input::QueueKey(Key key, unsigned modifiers, char letter) {
     queue.push_back({EventKind::KeyPress, {}, KeyPress{key, modifiers, letter}, {}});
 }
@@ -94,7 +100,9 @@ void Camera::SetScreenSize(Vec2 size) {
     offset = {(screenSize.x - kReferenceWidth * scale) * 0.5f, (screenSize.y - kReferenceHeight * scale) * 0.5f};
 }
 
-Rect Camera::CanvasViewport() const { return {offset.x, offset.y, kReferenceWidth * scale, kReferenceHeight * scale}; }
+Rect Camera::CanvasViewport() const {
+    return {offset.x, offset.y, kReferenceWidth * scale, kReferenceHeight * scale};
+}
 
 Vec2 Camera::ScreenToCanvas(Vec2 screen) const {
     float x = (screen.x - offset.x) / scale - kReferenceWidth * 0.5f;
@@ -107,9 +115,17 @@ Vec2 Camera::CanvasToScreen(Vec2 canvas) const {
             offset.y + (kReferenceHeight * 0.5f - canvas.y) * scale};
 }
 
-Vec2 Camera::ScreenToWorld(Vec2 screen) const { return CanvasToWorld(ScreenToCanvas(screen)); }
-Vec2 Camera::WorldToScreen(Vec2 world) const { return CanvasToScreen(WorldToCanvas(world)); }
-Vec2 Camera::CanvasToWorld(Vec2 canvas) { return canvas / kCanvasUnitsPerWorldUnit; }
-Vec2 Camera::WorldToCanvas(Vec2 world) { return world * kCanvasUnitsPerWorldUnit; }
+Vec2 Camera::ScreenToWorld(Vec2 screen) const {
+    return CanvasToWorld(ScreenToCanvas(screen));
+}
+Vec2 Camera::WorldToScreen(Vec2 world) const {
+    return CanvasToScreen(WorldToCanvas(world));
+}
+Vec2 Camera::CanvasToWorld(Vec2 canvas) {
+    return canvas / kCanvasUnitsPerWorldUnit;
+}
+Vec2 Camera::WorldToCanvas(Vec2 world) {
+    return world * kCanvasUnitsPerWorldUnit;
+}
 
 }  // namespace Engine

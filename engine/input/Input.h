@@ -9,8 +9,29 @@
 namespace Engine {
 
 enum class Key {
-    Back, Enter, Space, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Backspace, Tab, Left, Right, Up, Down, Letter, Other
+    Back,
+    Enter,
+    Space,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Backspace,
+    Tab,
+    Left,
+    Right,
+    Up,
+    Down,
+    Letter,
+    Other
 };
 
 // Modifier bits held with a key.

@@ -150,12 +150,15 @@ std::vector<PixelRect> DirtyRegionTracker::Update(std::vector<DrawFootprint> cur
         auto pos = std::lower_bound(tailIndex.begin(), tailIndex.end(), matchOf[i],
                                     [&](size_t t, long v) { return matchOf[t] < v; });
         if (pos != tailIndex.begin()) parent[i] = static_cast<long>(*(pos - 1));
-        if (pos == tailIndex.end()) tailIndex.push_back(i);
-        else *pos = i;
+        if (pos == tailIndex.end())
+            tailIndex.push_back(i);
+        else
+            *pos = i;
     }
     std::vector<bool> kept(current.size(), false);
     std::vector<bool> previousKept(previous.size(), false);
-    for (long i = tailIndex.empty() ? -1 : static_cast<long>(tailIndex.back()); i >= 0; i = parent[static_cast<size_t>(i)]) {
+    for (long i = tailIndex.empty() ? -1 : static_cast<long>(tailIndex.back()); i >= 0;
+         i = parent[static_cast<size_t>(i)]) {
         kept[static_cast<size_t>(i)] = true;
         previousKept[static_cast<size_t>(matchOf[static_cast<size_t>(i)])] = true;
     }

@@ -39,7 +39,10 @@ public:
     // A unit drawn with a stand-in (a picture still being rasterised at its size): it is drawn
     // again next frame, whether it changes or not.
     void MarkUnsettled(size_t unitIndex);
-    void Forget() { previous.clear(); hasPrevious = false; }
+    void Forget() {
+        previous.clear();
+        hasPrevious = false;
+    }
 
     static constexpr size_t kMaxRegions = 8;
 

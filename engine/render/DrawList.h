@@ -30,8 +30,8 @@ struct Vertex {
 // during the draw pass; the SDL backend consumes it and tests can inspect it without pixels.
 struct DrawCommand {
     DrawKind kind = DrawKind::Shape;
-    int layer = 1;  // DrawLayer
-    int order = 0;  // sort order within the layer
+    int layer = 1;          // DrawLayer
+    int order = 0;          // sort order within the layer
     uint32_t sequence = 0;  // tree order, the last tie-breaker
 
     Affine transform;  // node local space -> canvas
@@ -40,24 +40,25 @@ struct DrawCommand {
 
     float cornerRadius = 0.0f;  // Shape: radius in local units
 
-    std::string sprite;          // Sprite: resource path
+    std::string sprite;  // Sprite: resource path
     bool preserveAspect = false;
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1.0f;
-    int fillOrigin = 0;          // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 bottom,1 right,2 top,3 left
+    int fillOrigin =
+        0;  // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 bottom,1 right,2 top,3 left
     bool fillClockwise = true;
 
     std::shared_ptr<const TextLayout> text;  // Text
 
     std::vector<Vertex> vertices;  // Geometry, canvas units
     std::vector<int> indices;
-    std::string texture;           // Geometry: optional sprite for uv
+    std::string texture;  // Geometry: optional sprite for uv
 
     bool hasClip = false;  // axis-aligned clip in canvas units (scroll views, rect masks)
     Rect clip;
-    int maskIndex = -1;    // index into DrawList::masks: sprite mask applied to this command
+    int maskIndex = -1;  // index into DrawList::masks: sprite mask applied to this command
 
-    uint64_t nodeId = 0;   // the emitting node, for tests and debugging
+    uint64_t nodeId = 0;  // the emitting node, for tests and debugging
     std::string nodeName;
 };
 

@@ -9,10 +9,16 @@ namespace {
 constexpr float kTwoPi = 2.0f * kPi;
 }  // namespace
 
-bool IsUpright(const Affine& m) { return std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f; }
+bool IsUpright(const Affine& m) {
+    return std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f;
+}
 
-float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+float Cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+float Dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 Vec2 Normalized(Vec2 v) {
     float len = v.Length();
     return len > 1e-6f ? v / len : Vec2{};
@@ -118,7 +124,8 @@ bool FilledPolygon(const DrawCommand& cmd, const Rect& r, std::vector<Vec2> outl
             fan = true;
             return true;
         }
-        case FillMethod::None: break;
+        case FillMethod::None:
+            break;
     }
     out = std::move(outline);
     return true;

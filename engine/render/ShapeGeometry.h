@@ -32,8 +32,7 @@ Vec2 RayExit(const std::vector<Vec2>& poly, Vec2 c, Vec2 dir);
 
 // The filled part of an image in local units: a convex polygon, or a fan around its first point
 // for the radial fill. False when nothing is left to draw.
-bool FilledPolygon(const DrawCommand& cmd, const Rect& r, std::vector<Vec2> outline, std::vector<Vec2>& out,
-                   bool& fan);
+bool FilledPolygon(const DrawCommand& cmd, const Rect& r, std::vector<Vec2> outline, std::vector<Vec2>& out, bool& fan);
 
 // The largest rectangle of the picture's aspect centred in r.
 Rect FitAspect(const Rect& r, Vec2 native);

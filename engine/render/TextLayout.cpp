@@ -33,10 +33,14 @@ FontStyle FontStyleFromName(std::string_view name) {
 
 const char* FontStyleName(FontStyle style) {
     switch (style) {
-        case FontStyle::Light: return "Light";
-        case FontStyle::Regular: return "Regular";
-        case FontStyle::Medium: return "Medium";
-        case FontStyle::Bold: return "Bold";
+        case FontStyle::Light:
+            return "Light";
+        case FontStyle::Regular:
+            return "Regular";
+        case FontStyle::Medium:
+            return "Medium";
+        case FontStyle::Bold:
+            return "Bold";
     }
     return "Regular";
 }
@@ -52,7 +56,9 @@ void FontMetrics::SetInstance(const FontMetrics* metrics) {
     metricsGeneration.fetch_add(1);
 }
 
-uint32_t FontMetrics::Generation() { return metricsGeneration.load(); }
+uint32_t FontMetrics::Generation() {
+    return metricsGeneration.load();
+}
 
 float FallbackFontMetrics::Measure(std::string_view utf8, FontStyle style, float size) const {
     float glyph = style == FontStyle::Bold ? kBoldGlyphAdvance : kGlyphAdvance;
@@ -64,8 +70,12 @@ float FallbackFontMetrics::Measure(std::string_view utf8, FontStyle style, float
     return width * size;
 }
 
-float FallbackFontMetrics::LineHeight(FontStyle, float size) const { return kLineHeight * size; }
-float FallbackFontMetrics::Ascent(FontStyle, float size) const { return kAscent * size; }
+float FallbackFontMetrics::LineHeight(FontStyle, float size) const {
+    return kLineHeight * size;
+}
+float FallbackFontMetrics::Ascent(FontStyle, float size) const {
+    return kAscent * size;
+}
 
 // ---- rich text ----
 
@@ -78,12 +88,11 @@ struct NamedColor {
 
 // The colour names designers tend to type into markup.
 constexpr NamedColor kNamedColors[] = {
-    {"aqua", 0x00FFFF},     {"black", 0x000000},     {"blue", 0x0000FF},  {"brown", 0xA52A2A},
-    {"cyan", 0x00FFFF},     {"darkblue", 0x0000A0},  {"fuchsia", 0xFF00FF}, {"green", 0x008000},
-    {"grey", 0x808080},     {"gray", 0x808080},      {"lightblue", 0xADD8E6}, {"lime", 0x00FF00},
-    {"magenta", 0xFF00FF},  {"maroon", 0x800000},    {"navy", 0x000080},  {"olive", 0x808000},
-    {"orange", 0xFFA500},   {"purple", 0x800080},    {"red", 0xFF0000},   {"silver", 0xC0C0C0},
-    {"teal", 0x008080},     {"white", 0xFFFFFF},     {"yellow", 0xFFFF00},
+    {"aqua", 0x00FFFF},      {"black", 0x000000},   {"blue", 0x0000FF},    {"brown", 0xA52A2A},  {"cyan", 0x00FFFF},
+    {"darkblue", 0x0000A0},  {"fuchsia", 0xFF00FF}, {"green", 0x008000},   {"grey", 0x808080},   {"gray", 0x808080},
+    {"lightblue", 0xADD8E6}, {"lime", 0x00FF00},    {"magenta", 0xFF00FF}, {"maroon", 0x800000}, {"navy", 0x000080},
+    {"olive", 0x808000},     {"orange", 0xFFA500},  {"purple", 0x800080},  {"red", 0xFF0000},    {"silver", 0xC0C0C0},
+    {"teal", 0x008080},      {"white", 0xFFFFFF},   {"yellow", 0xFFFF00},
 };
 
 bool ParseColorValue(std::string_view value, Color& out) {
@@ -348,9 +357,15 @@ TextLayout LayoutAtSize(const std::vector<Glyph>& glyphs, const std::vector<Look
     const float blockHeight = layout.lineHeight + advance * static_cast<float>(ranges.size() - 1);
     float top = 0.0f;
     switch (settings.alignment.vertical) {
-        case VerticalAlignment::Top: top = rect.y + rect.h; break;
-        case VerticalAlignment::Middle: top = rect.y + (rect.h + blockHeight) * 0.5f; break;
-        case VerticalAlignment::Bottom: top = rect.y + blockHeight; break;
+        case VerticalAlignment::Top:
+            top = rect.y + rect.h;
+            break;
+        case VerticalAlignment::Middle:
+            top = rect.y + (rect.h + blockHeight) * 0.5f;
+            break;
+        case VerticalAlignment::Bottom:
+            top = rect.y + blockHeight;
+            break;
     }
 
     float minX = rect.x + rect.w, maxX = rect.x;
@@ -358,9 +373,15 @@ TextLayout LayoutAtSize(const std::vector<Glyph>& glyphs, const std::vector<Look
     for (size_t n = 0; n < ranges.size(); ++n) {
         TextLine line = builder.MakeLine(ranges[n]);
         switch (settings.alignment.horizontal) {
-            case HorizontalAlignment::Left: line.x = rect.x; break;
-            case HorizontalAlignment::Center: line.x = rect.x + (rect.w - line.width) * 0.5f; break;
-            case HorizontalAlignment::Right: line.x = rect.x + rect.w - line.width; break;
+            case HorizontalAlignment::Left:
+                line.x = rect.x;
+                break;
+            case HorizontalAlignment::Center:
+                line.x = rect.x + (rect.w - line.width) * 0.5f;
+                break;
+            case HorizontalAlignment::Right:
+                line.x = rect.x + rect.w - line.width;
+                break;
         }
         for (auto& run : line.runs) run.x += line.x;
         line.baseline = top - layout.ascent - advance * static_cast<float>(n);

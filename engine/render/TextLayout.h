@@ -60,10 +60,10 @@ struct TextLayoutSettings {
     FontStyle font = FontStyle::Regular;
     float fontSize = 40.0f;
     TextAlignment alignment;
-    bool wrap = false;      // break lines at the rectangle's width; otherwise they overflow
-    bool richText = true;   // read <b> and <color> tags; otherwise every character is shown
+    bool wrap = false;     // break lines at the rectangle's width; otherwise they overflow
+    bool richText = true;  // read <b> and <color> tags; otherwise every character is shown
     float lineSpacing = 1.0f;
-    bool bestFit = false;   // shrink (never grow) until the text fits the rectangle
+    bool bestFit = false;  // shrink (never grow) until the text fits the rectangle
     float minFontSize = 10.0f;
 };
 

@@ -32,12 +32,20 @@ std::array<float, 4> Evaluate(const AnimationTrack& track, float t) {
 
 void ApplyValue(Node* node, AnimatedProperty property, const std::array<float, 4>& v) {
     switch (property) {
-        case AnimatedProperty::Position: node->anchoredPosition = {v[0], v[1]}; break;
-        case AnimatedProperty::Scale: node->localScale = {v[0], v[1]}; break;
-        case AnimatedProperty::Rotation: node->localRotation = v[0]; break;
+        case AnimatedProperty::Position:
+            node->anchoredPosition = {v[0], v[1]};
+            break;
+        case AnimatedProperty::Scale:
+            node->localScale = {v[0], v[1]};
+            break;
+        case AnimatedProperty::Rotation:
+            node->localRotation = v[0];
+            break;
         case AnimatedProperty::Alpha:
-            if (auto* group = node->GetComponent<FadeGroup>()) group->alpha = v[0];
-            else if (auto* g = node->GetComponent<Graphic>()) g->color.a = v[0];
+            if (auto* group = node->GetComponent<FadeGroup>())
+                group->alpha = v[0];
+            else if (auto* g = node->GetComponent<Graphic>())
+                g->color.a = v[0];
             break;
         case AnimatedProperty::Tint:
             if (auto* g = node->GetComponent<Graphic>()) g->color = {v[0], v[1], v[2], v[3]};
@@ -73,28 +81,34 @@ AnimationClip& AnimationClip::Add(AnimationTrack track) {
 }
 
 AnimationClip& AnimationClip::Position(std::string path, const std::vector<std::pair<float, Vec2>>& keys, Ease ease) {
-    return Add(MakeTrack(std::move(path), AnimatedProperty::Position, ease, keys,
-                         [](Vec2 v) { return std::array<float, 4>{v.x, v.y, 0, 0}; }));
+    return Add(MakeTrack(std::move(path), AnimatedProperty::Position, ease, keys, [](Vec2 v) {
+        return std::array<float, 4>{v.x, v.y, 0, 0};
+    }));
 }
 AnimationClip& AnimationClip::Scale(std::string path, const std::vector<std::pair<float, Vec2>>& keys, Ease ease) {
-    return Add(MakeTrack(std::move(path), AnimatedProperty::Scale, ease, keys,
-                         [](Vec2 v) { return std::array<float, 4>{v.x, v.y, 0, 0}; }));
+    return Add(MakeTrack(std::move(path), AnimatedProperty::Scale, ease, keys, [](Vec2 v) {
+        return std::array<float, 4>{v.x, v.y, 0, 0};
+    }));
 }
 AnimationClip& AnimationClip::Rotation(std::string path, const std::vector<std::pair<float, float>>& keys, Ease ease) {
-    return Add(MakeTrack(std::move(path), AnimatedProperty::Rotation, ease, keys,
-                         [](float v) { return std::array<float, 4>{v, 0, 0, 0}; }));
+    return Add(MakeTrack(std::move(path), AnimatedProperty::Rotation, ease, keys, [](float v) {
+        return std::array<float, 4>{v, 0, 0, 0};
+    }));
 }
 AnimationClip& AnimationClip::Alpha(std::string path, const std::vector<std::pair<float, float>>& keys, Ease ease) {
-    return Add(MakeTrack(std::move(path), AnimatedProperty::Alpha, ease, keys,
-                         [](float v) { return std::array<float, 4>{v, 0, 0, 0}; }));
+    return Add(MakeTrack(std::move(path), AnimatedProperty::Alpha, ease, keys, [](float v) {
+        return std::array<float, 4>{v, 0, 0, 0};
+    }));
 }
 AnimationClip& AnimationClip::Tint(std::string path, const std::vector<std::pair<float, Color>>& keys, Ease ease) {
-    return Add(MakeTrack(std::move(path), AnimatedProperty::Tint, ease, keys,
-                         [](Color c) { return std::array<float, 4>{c.r, c.g, c.b, c.a}; }));
+    return Add(MakeTrack(std::move(path), AnimatedProperty::Tint, ease, keys, [](Color c) {
+        return std::array<float, 4>{c.r, c.g, c.b, c.a};
+    }));
 }
 AnimationClip& AnimationClip::Active(std::string path, const std::vector<std::pair<float, bool>>& keys) {
-    return Add(MakeTrack(std::move(path), AnimatedProperty::Active, Ease::Linear, keys,
-                         [](bool on) { return std::array<float, 4>{on ? 1.0f : 0.0f, 0, 0, 0}; }));
+    return Add(MakeTrack(std::move(path), AnimatedProperty::Active, Ease::Linear, keys, [](bool on) {
+        return std::array<float, 4>{on ? 1.0f : 0.0f, 0, 0, 0};
+    }));
 }
 
 float AnimationClip::Length() const {
@@ -145,13 +159,17 @@ void Animator::SetTrigger(const std::string& trigger) {
     if (!IsTriggerSet(trigger)) triggers.push_back(trigger);
 }
 
-void Animator::ResetTrigger(const std::string& trigger) { std::erase(triggers, trigger); }
+void Animator::ResetTrigger(const std::string& trigger) {
+    std::erase(triggers, trigger);
+}
 
 bool Animator::IsTriggerSet(const std::string& trigger) const {
     return std::find(triggers.begin(), triggers.end(), trigger) != triggers.end();
 }
 
-bool Animator::HasState(const std::string& state) const { return FindState(state) >= 0; }
+bool Animator::HasState(const std::string& state) const {
+    return FindState(state) >= 0;
+}
 
 bool Animator::IsInState(const std::string& state) const {
     return current >= 0 && states[current].name == state;
@@ -256,8 +274,10 @@ void Animator::Sample() {
     const State& s = states[current];
     float length = s.clip.Length();
     float t = stateTime;
-    if (s.loop && length > 0.0f) t = std::fmod(stateTime, length);
-    else t = std::min(stateTime, length);
+    if (s.loop && length > 0.0f)
+        t = std::fmod(stateTime, length);
+    else
+        t = std::min(stateTime, length);
     for (const AnimationTrack& track : s.clip.Tracks()) {
         Node* target = track.path.empty() ? GetNode() : GetNode()->Find(track.path);
         if (target) ApplyValue(target, track.property, Evaluate(track, t));

@@ -40,9 +40,11 @@ struct AnimationTrack {
 //      .Alpha("Glow", {{0.0f, 0.0f}, {0.25f, 1.0f}});
 class AnimationClip {
 public:
-    AnimationClip& Position(std::string path, const std::vector<std::pair<float, Vec2>>& keys, Ease ease = Ease::Linear);
+    AnimationClip& Position(std::string path, const std::vector<std::pair<float, Vec2>>& keys,
+                            Ease ease = Ease::Linear);
     AnimationClip& Scale(std::string path, const std::vector<std::pair<float, Vec2>>& keys, Ease ease = Ease::Linear);
-    AnimationClip& Rotation(std::string path, const std::vector<std::pair<float, float>>& keys, Ease ease = Ease::Linear);
+    AnimationClip& Rotation(std::string path, const std::vector<std::pair<float, float>>& keys,
+                            Ease ease = Ease::Linear);
     AnimationClip& Alpha(std::string path, const std::vector<std::pair<float, float>>& keys, Ease ease = Ease::Linear);
     AnimationClip& Tint(std::string path, const std::vector<std::pair<float, Color>>& keys, Ease ease = Ease::Linear);
     AnimationClip& Active(std::string path, const std::vector<std::pair<float, bool>>& keys);

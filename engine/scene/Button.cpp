@@ -63,7 +63,9 @@ void Selectable::OnPointerUp(const PointerEventData& /*data*/) {
     pointerInside = false;
 }
 
-void Selectable::OnEnable() { StepVisuals(0.0f, true); }
+void Selectable::OnEnable() {
+    StepVisuals(0.0f, true);
+}
 
 void Selectable::OnDisable() {
     pressed = false;
@@ -72,7 +74,9 @@ void Selectable::OnDisable() {
     StepVisuals(0.0f, true);
 }
 
-void Selectable::PlayPulse() { pulseTimer = std::max(pressDuration, 0.05f); }
+void Selectable::PlayPulse() {
+    pulseTimer = std::max(pressDuration, 0.05f);
+}
 
 void Selectable::RefreshPointer() {
     if (!pressed) return;
@@ -87,8 +91,7 @@ void Selectable::RefreshPointer() {
     Vec2 canvas = rt->GetCamera().ScreenToCanvas(rt->GetInput().PointerScreen());
     Node* top = rt->Events().RaycastTop(canvas);
     pointerInside = top && (top == GetNode() || top->IsChildOf(GetNode()));
-    if (!pressCancelled && Vec2::Distance(canvas, pressCanvas) > EventSystem::kDragThreshold &&
-        DragGoesElsewhere(this))
+    if (!pressCancelled && Vec2::Distance(canvas, pressCanvas) > EventSystem::kDragThreshold && DragGoesElsewhere(this))
         pressCancelled = true;
 }
 
@@ -118,7 +121,8 @@ void Selectable::StepVisuals(float dt, bool instant) {
         tintedGraphic = g;
         colorApplied = false;
     }
-    Color desired = !tintEnabled ? Color::White() : (!usable ? colors.disabled : (showPressed ? colors.pressed : colors.normal));
+    Color desired =
+        !tintEnabled ? Color::White() : (!usable ? colors.disabled : (showPressed ? colors.pressed : colors.normal));
     if (!(desired == tintTo)) {
         tintFrom = tint;
         tintTo = desired;

@@ -5,7 +5,9 @@
 
 namespace Engine {
 
-Component::~Component() { Expire(); }
+Component::~Component() {
+    Expire();
+}
 
 const std::string& Component::Name() const {
     static const std::string empty;

@@ -20,14 +20,15 @@ public:
     bool preserveAspect = false;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
-    float fillAmount = 1.0f;    // [0, 1]
+    float fillAmount = 1.0f;  // [0, 1]
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
     int fillOrigin = 0;
     bool fillClockwise = true;
 
     Image() = default;
-    explicit Image(std::string spritePath, Color tint = Color::White())
-        : sprite(std::move(spritePath)) { color = tint; }
+    explicit Image(std::string spritePath, Color tint = Color::White()) : sprite(std::move(spritePath)) {
+        color = tint;
+    }
 
     const std::string& GetSprite() const { return sprite; }
     void SetSprite(std::string path) { sprite = std::move(path); }

@@ -67,8 +67,12 @@ void InputField::QueueBackspace() {
 void InputField::QueueSubmit() {
     if (FocusedField()) Pending().push_back({PendingInput::Kind::Submit, {}});
 }
-void InputField::ClearQueuedInput() { Pending().clear(); }
-InputField* InputField::Focused() { return FocusedField().Get(); }
+void InputField::ClearQueuedInput() {
+    Pending().clear();
+}
+InputField* InputField::Focused() {
+    return FocusedField().Get();
+}
 
 // ---- building ----
 
@@ -128,8 +132,12 @@ void InputField::Assign(std::string value, bool notify) {
     if (notify) onValueChanged.Invoke(text);
 }
 
-void InputField::SetText(std::string value) { Assign(Accept({}, value), true); }
-void InputField::SetTextWithoutNotify(std::string value) { Assign(Accept({}, value), false); }
+void InputField::SetText(std::string value) {
+    Assign(Accept({}, value), true);
+}
+void InputField::SetTextWithoutNotify(std::string value) {
+    Assign(Accept({}, value), false);
+}
 
 void InputField::RefreshLabel() {
     if (Text* label = textComponent.Get()) label->text = text;
@@ -138,7 +146,9 @@ void InputField::RefreshLabel() {
 
 // ---- focus ----
 
-bool InputField::IsFocused() const { return FocusedField().Get() == this; }
+bool InputField::IsFocused() const {
+    return FocusedField().Get() == this;
+}
 
 void InputField::ActivateInputField() {
     if (!IsInteractable() || IsFocused()) return;
@@ -182,9 +192,12 @@ void InputField::HandlePlatformInput() {
     std::string value = text;
     bool submit = false;
     for (const PendingInput& e : events) {
-        if (e.kind == PendingInput::Kind::Text) value = Accept(value, e.text);
-        else if (e.kind == PendingInput::Kind::Backspace) DropLastCharacter(value);
-        else submit = true;
+        if (e.kind == PendingInput::Kind::Text)
+            value = Accept(value, e.text);
+        else if (e.kind == PendingInput::Kind::Backspace)
+            DropLastCharacter(value);
+        else
+            submit = true;
         if (submit) break;
     }
     if (Runtime* rt = Runtime::Current(); rt && rt->GetInput().KeyPressed(Key::Enter)) submit = true;
@@ -247,14 +260,26 @@ void InputField::UpdateCaret(float dt) {
             at = {line.x + line.width + caretWidth, line.baseline + layout.ascent - lineHeight * 0.5f};
         } else {
             switch (label->alignment.horizontal) {
-                case HorizontalAlignment::Left: at.x = rect.x + caretWidth; break;
-                case HorizontalAlignment::Center: at.x = rect.Center().x; break;
-                case HorizontalAlignment::Right: at.x = rect.x + rect.w - caretWidth; break;
+                case HorizontalAlignment::Left:
+                    at.x = rect.x + caretWidth;
+                    break;
+                case HorizontalAlignment::Center:
+                    at.x = rect.Center().x;
+                    break;
+                case HorizontalAlignment::Right:
+                    at.x = rect.x + rect.w - caretWidth;
+                    break;
             }
             switch (label->alignment.vertical) {
-                case VerticalAlignment::Top: at.y = rect.y + rect.h - lineHeight * 0.5f; break;
-                case VerticalAlignment::Middle: at.y = rect.Center().y; break;
-                case VerticalAlignment::Bottom: at.y = rect.y + lineHeight * 0.5f; break;
+                case VerticalAlignment::Top:
+                    at.y = rect.y + rect.h - lineHeight * 0.5f;
+                    break;
+                case VerticalAlignment::Middle:
+                    at.y = rect.Center().y;
+                    break;
+                case VerticalAlignment::Bottom:
+                    at.y = rect.y + lineHeight * 0.5f;
+                    break;
             }
         }
         height = std::min(height, lineHeight);

@@ -18,7 +18,7 @@ enum class InputContentType {
 // after the text and ends on submit, on a press anywhere else, or when another field takes focus.
 class InputField : public Selectable, public IPointerClickHandler {
 public:
-    Ref<Text> textComponent;  // shows the text
+    Ref<Text> textComponent;   // shows the text
     Ref<Graphic> placeholder;  // enabled only while the text is empty
     InputContentType contentType = InputContentType::Standard;
     int characterLimit = 0;  // characters (not bytes); 0 = no limit

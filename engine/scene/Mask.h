@@ -14,9 +14,9 @@ namespace Engine {
 // rounded card masks its contents to its corners without repeating the radius.
 class Mask : public Component, public IChildClipper {
 public:
-    std::string sprite;         // mask picture; its alpha decides where children show
-    float cornerRadius = 0.0f;  // rounded-rectangle mask when there is no sprite
-    bool useImageShape = true;  // take sprite and radius from the node's Image when both are unset
+    std::string sprite;           // mask picture; its alpha decides where children show
+    float cornerRadius = 0.0f;    // rounded-rectangle mask when there is no sprite
+    bool useImageShape = true;    // take sprite and radius from the node's Image when both are unset
     bool showMaskGraphic = true;  // false hides the node's own Image, leaving only its children
 
     void Apply(DrawContext& childContext, const Affine& nodeCanvasMatrix, DrawList& list) const override;

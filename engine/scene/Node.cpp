@@ -17,10 +17,14 @@ int DrawLayerFromName(std::string_view name) {
 
 const char* DrawLayerName(DrawLayer layer) {
     switch (layer) {
-        case DrawLayer::Background: return "Background";
-        case DrawLayer::Default: return "Default";
-        case DrawLayer::LetterBox: return "LetterBox";
-        case DrawLayer::Dialogs: return "Dialogs";
+        case DrawLayer::Background:
+            return "Background";
+        case DrawLayer::Default:
+            return "Default";
+        case DrawLayer::LetterBox:
+            return "LetterBox";
+        case DrawLayer::Dialogs:
+            return "Dialogs";
     }
     return "Default";
 }
@@ -123,8 +127,12 @@ void Node::SetSiblingIndex(int index) {
     list.insert(list.begin() + to, std::move(owned));
 }
 
-void Node::SetAsLastSibling() { SetSiblingIndex(parent ? static_cast<int>(parent->children.size()) - 1 : 0); }
-void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Node::SetAsLastSibling() {
+    SetSiblingIndex(parent ? static_cast<int>(parent->children.size()) - 1 : 0);
+}
+void Node::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 bool Node::IsChildOf(const Node* ancestor) const {
     for (const Node* n = parent; n; n = n->parent)
@@ -193,9 +201,13 @@ Vec2 AnchorReference(const Node& n) {
 }
 }  // namespace
 
-Vec2 Node::LocalPosition() const { return AnchorReference(*this) + anchoredPosition; }
+Vec2 Node::LocalPosition() const {
+    return AnchorReference(*this) + anchoredPosition;
+}
 
-void Node::SetLocalPosition(Vec2 position) { anchoredPosition = position - AnchorReference(*this); }
+void Node::SetLocalPosition(Vec2 position) {
+    anchoredPosition = position - AnchorReference(*this);
+}
 
 Affine Node::LocalMatrix() const {
     Affine m = Affine::Translate(LocalPosition());
@@ -210,7 +222,9 @@ Affine Node::CanvasMatrix() const {
     return m;
 }
 
-Vec2 Node::CanvasPosition() const { return CanvasMatrix().Apply({0, 0}); }
+Vec2 Node::CanvasPosition() const {
+    return CanvasMatrix().Apply({0, 0});
+}
 
 void Node::SetCanvasPosition(Vec2 canvasPosition) {
     if (!parent) {
@@ -220,13 +234,21 @@ void Node::SetCanvasPosition(Vec2 canvasPosition) {
     SetLocalPosition(parent->CanvasMatrix().Inverse().Apply(canvasPosition));
 }
 
-Vec2 Node::WorldPosition() const { return CanvasPosition() / kCanvasUnitsPerWorldUnit; }
+Vec2 Node::WorldPosition() const {
+    return CanvasPosition() / kCanvasUnitsPerWorldUnit;
+}
 
-void Node::SetWorldPosition(Vec2 worldPosition) { SetCanvasPosition(worldPosition * kCanvasUnitsPerWorldUnit); }
+void Node::SetWorldPosition(Vec2 worldPosition) {
+    SetCanvasPosition(worldPosition * kCanvasUnitsPerWorldUnit);
+}
 
-Vec2 Node::LossyScale() const { return CanvasMatrix().AxisScale(); }
+Vec2 Node::LossyScale() const {
+    return CanvasMatrix().AxisScale();
+}
 
-float Node::WorldRotation() const { return CanvasMatrix().RotationDegrees(); }
+float Node::WorldRotation() const {
+    return CanvasMatrix().RotationDegrees();
+}
 
 void Node::SetSortingOverride(DrawLayer layer, int order) {
     hasSortingOverride = true;

@@ -92,7 +92,10 @@ public:
     void SetSize(Vec2 size);
     // Rectangle in local space (pivot at the origin).
     Rect LocalRect() const;
-    void SetAnchors(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        anchorMin = min;
+        anchorMax = max;
+    }
     // Fills the parent: anchors 0..1, no offset.
     void Stretch(float inset = 0.0f);
     // Pivot position in the parent's local space.

@@ -8,8 +8,12 @@ namespace {
 std::atomic<uint64_t> nextInstanceId{1};
 }
 
-Object::Object() : life(std::make_shared<ObjectLife>()), instanceId(nextInstanceId++) { life->object = this; }
+Object::Object() : life(std::make_shared<ObjectLife>()), instanceId(nextInstanceId++) {
+    life->object = this;
+}
 
-Object::~Object() { life->object = nullptr; }
+Object::~Object() {
+    life->object = nullptr;
+}
 
 }  // namespace Engine

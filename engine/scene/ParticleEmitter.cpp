@@ -69,7 +69,9 @@ std::vector<Vec2> UnitRoundedSquare(float radius) {
 
 }  // namespace
 
-float FloatRange::Pick() const { return min == max ? min : Random::Instance().Range(min, max); }
+float FloatRange::Pick() const {
+    return min == max ? min : Random::Instance().Range(min, max);
+}
 
 void ParticleEmitter::Awake() {
     if (playOnAwake) Play();
@@ -89,7 +91,9 @@ void ParticleEmitter::Stop(bool clear) {
     if (clear) particles.clear();
 }
 
-void ParticleEmitter::Clear() { particles.clear(); }
+void ParticleEmitter::Clear() {
+    particles.clear();
+}
 
 void ParticleEmitter::Emit(int count) {
     played = true;

@@ -46,38 +46,38 @@ enum class EmitterShape { Point, Circle, Rect };
 class ParticleEmitter : public Graphic {
 public:
     // ---- emission ----
-    float duration = 1.0f;        // one cycle; bursts and rate run inside it
+    float duration = 1.0f;  // one cycle; bursts and rate run inside it
     bool looping = false;
     bool playOnAwake = false;
-    float rateOverTime = 0.0f;    // particles per second while emitting
+    float rateOverTime = 0.0f;  // particles per second while emitting
     std::vector<ParticleBurst> bursts;
     int maxParticles = 500;
     EmitterShape shape = EmitterShape::Point;
-    float shapeRadius = 0.0f;     // Circle: particles start anywhere inside it; Rect uses the node's rectangle
+    float shapeRadius = 0.0f;  // Circle: particles start anywhere inside it; Rect uses the node's rectangle
 
     // ---- each particle ----
     FloatRange startLifetime{1.0f};
     FloatRange startSpeed{300.0f};
-    float angle = 90.0f;          // degrees, 0 = right, 90 = up (in the node's frame)
-    float angleSpread = 360.0f;   // full width of the cone around angle
+    float angle = 90.0f;         // degrees, 0 = right, 90 = up (in the node's frame)
+    float angleSpread = 360.0f;  // full width of the cone around angle
     // Start and end size are picked at the same point of their ranges: a big spark stays big.
     FloatRange startSize{24.0f};
     FloatRange endSize{24.0f};
-    FloatRange startRotation{0.0f};   // degrees
-    FloatRange angularVelocity{0.0f}; // degrees per second
+    FloatRange startRotation{0.0f};    // degrees
+    FloatRange angularVelocity{0.0f};  // degrees per second
     Color startColor = Color::White();
     Color startColor2 = Color::White();  // each particle starts somewhere between the two
     Color endColor = Color::White().WithAlpha(0.0f);
     // Acceleration in canvas units per second squared ({0, -980} falls); in Local space it is turned
     // into the node's frame, so it pulls down the screen however the emitter is rotated.
     Vec2 gravity{0.0f, 0.0f};
-    float drag = 0.0f;            // share of speed lost per second (0 none)
+    float drag = 0.0f;  // share of speed lost per second (0 none)
 
     // ---- looks ----
     ParticleSpace simulationSpace = ParticleSpace::Local;
-    std::string sprite;           // resource path; empty draws shapes
+    std::string sprite;  // resource path; empty draws shapes
     ParticleLook look = ParticleLook::Circle;
-    float cornerRoundness = 0.3f; // RoundedSquare: corner radius as a share of the size
+    float cornerRoundness = 0.3f;  // RoundedSquare: corner radius as a share of the size
 
     // Destroys the node once it has played and the last particle is gone.
     bool destroyOnFinish = false;

@@ -55,15 +55,16 @@ Runtime::~Runtime() {
     tweens->KillAll();
     // Scene first, then the services that outlive it, mirroring how a player's session ends.
     while (sceneRoot->ChildCount() > 0) DestroyImmediate(sceneRoot->Child(sceneRoot->ChildCount() - 1));
-    while (persistentRoot->ChildCount() > 0)
-        DestroyImmediate(persistentRoot->Child(persistentRoot->ChildCount() - 1));
+    while (persistentRoot->ChildCount() > 0) DestroyImmediate(persistentRoot->Child(persistentRoot->ChildCount() - 1));
     routines->StopAll();
     tweens->KillAll();
     root.reset();
     currentRuntime = saved == this ? previous : saved;
 }
 
-Runtime* Runtime::Current() { return currentRuntime; }
+Runtime* Runtime::Current() {
+    return currentRuntime;
+}
 
 // ---- lifecycle plumbing ----
 

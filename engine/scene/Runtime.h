@@ -60,7 +60,10 @@ public:
     // Runs the draw pass into list (sorted); Tick does this itself before rendering.
     void BuildDrawList(DrawList& list);
     const DrawList& LastDrawList() const { return drawList; }
-    void SetClearColor(Color c) { drawList.clearColor = c; clearColor = c; }
+    void SetClearColor(Color c) {
+        drawList.clearColor = c;
+        clearColor = c;
+    }
 
     // Deferred destroy: marks the node (and subtree) or component; swept at the end of the frame.
     void Destroy(Node* node);

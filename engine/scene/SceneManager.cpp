@@ -55,8 +55,8 @@ void SceneManager::Step() {
             op->preloadStarted = true;
             if (entry.preload) op->preload = std::async(std::launch::async, entry.preload);
         }
-        bool preloaded = !op->preload.valid() ||
-                         op->preload.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        bool preloaded =
+            !op->preload.valid() || op->preload.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         if (!preloaded) {
             // Creep toward 0.9 so a bar shows motion while the worker runs.
             op->progress = std::min(0.85f, op->progress + 0.02f);
@@ -77,7 +77,8 @@ void SceneManager::Step() {
             });
         }
     }
-    loading.erase(std::remove_if(loading.begin(), loading.end(), [](auto& op) { return op->done || op->activating; }), loading.end());
+    loading.erase(std::remove_if(loading.begin(), loading.end(), [](auto& op) { return op->done || op->activating; }),
+                  loading.end());
 }
 
 }  // namespace Engine

@@ -11,8 +11,12 @@ namespace Engine {
 
 namespace {
 
-float Axis(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
-void SetAxis(Vec2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
+float Axis(Vec2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+void SetAxis(Vec2& v, int axis, float value) {
+    (axis == 0 ? v.x : v.y) = value;
+}
 
 // How far a finger pull past the end shows: the further it goes, the less it gives, never more
 // than the view's length.
@@ -80,7 +84,9 @@ Affine ScrollView::ViewFromContentParent() const {
     return Viewport()->CanvasMatrix().Inverse() * parent->CanvasMatrix();
 }
 
-Vec2 ScrollView::ToView(Vec2 parentDelta) const { return ViewFromContentParent().ApplyVector(parentDelta); }
+Vec2 ScrollView::ToView(Vec2 parentDelta) const {
+    return ViewFromContentParent().ApplyVector(parentDelta);
+}
 Vec2 ScrollView::ToContentParent(Vec2 viewDelta) const {
     return ViewFromContentParent().Inverse().ApplyVector(viewDelta);
 }
@@ -121,14 +127,18 @@ Vec2 ScrollView::CalculateOffset(Vec2 delta) const {
     if (horizontal) {
         float minOffset = view.min.x - b.min.x;
         float maxOffset = view.max.x - b.max.x;
-        if (minOffset < -0.001f) offset.x = minOffset;
-        else if (maxOffset > 0.001f) offset.x = maxOffset;
+        if (minOffset < -0.001f)
+            offset.x = minOffset;
+        else if (maxOffset > 0.001f)
+            offset.x = maxOffset;
     }
     if (vertical) {
         float minOffset = view.min.y - b.min.y;
         float maxOffset = view.max.y - b.max.y;
-        if (maxOffset > 0.001f) offset.y = maxOffset;
-        else if (minOffset < -0.001f) offset.y = minOffset;
+        if (maxOffset > 0.001f)
+            offset.y = maxOffset;
+        else if (minOffset < -0.001f)
+            offset.y = minOffset;
     }
     return ToContentParent(offset);
 }

@@ -34,7 +34,7 @@ public:
     bool horizontal = false;
     bool vertical = true;
     ScrollMovement movementType = ScrollMovement::Elastic;
-    float elasticity = 0.1f;          // spring-back smoothing time, seconds
+    float elasticity = 0.1f;  // spring-back smoothing time, seconds
     bool inertia = true;
     float decelerationRate = 0.135f;  // share of the speed left after one second
     bool clipContent = true;

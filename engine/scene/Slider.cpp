@@ -11,8 +11,12 @@
 namespace Engine {
 
 namespace {
-float& AxisRef(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float AxisOf(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float& AxisRef(Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float AxisOf(Vec2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 }  // namespace
 
 Slider* Slider::Create(Node* parent, std::string name, Vec2 size) {
@@ -104,7 +108,9 @@ float Slider::NormalizedValue() const {
     return Clamp01((value - minValue) / (maxValue - minValue));
 }
 
-void Slider::SetNormalizedValue(float n) { SetValue(Lerp(minValue, maxValue, Clamp01(n))); }
+void Slider::SetNormalizedValue(float n) {
+    SetValue(Lerp(minValue, maxValue, Clamp01(n)));
+}
 
 void Slider::UpdateVisuals() {
     float n = NormalizedValue();

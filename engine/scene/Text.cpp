@@ -16,8 +16,12 @@ namespace {
 float sizeScale = 1.0f;
 }  // namespace
 
-void Text::SetSizeScale(float scale) { sizeScale = scale > 0.1f ? scale : 1.0f; }
-float Text::SizeScale() { return sizeScale; }
+void Text::SetSizeScale(float scale) {
+    sizeScale = scale > 0.1f ? scale : 1.0f;
+}
+float Text::SizeScale() {
+    return sizeScale;
+}
 
 TextLayoutSettings Text::Settings() const {
     TextLayoutSettings s;

@@ -13,14 +13,14 @@ namespace Engine {
 // <color=#rrggbb>...</color>, nested; "\n" breaks a line.
 class Text : public Graphic {
 public:
-    std::string text;                  // UTF-8
+    std::string text;  // UTF-8
     FontStyle font = FontStyle::Regular;
-    float fontSize = 40.0f;            // reference units (em size)
-    TextAlignment alignment;           // centred both ways unless set
-    bool wrap = false;                 // wrap at the rectangle's width; otherwise overflow sideways
+    float fontSize = 40.0f;   // reference units (em size)
+    TextAlignment alignment;  // centred both ways unless set
+    bool wrap = false;        // wrap at the rectangle's width; otherwise overflow sideways
     bool richText = true;
     float lineSpacing = 1.0f;
-    bool bestFit = false;              // shrink down to minFontSize until the text fits
+    bool bestFit = false;  // shrink down to minFontSize until the text fits
     float minFontSize = 10.0f;
 
     Text() = default;

@@ -18,7 +18,7 @@ public:
     float endWidth = 0.0f;           // at the tail
     Color startColor = Color::White();
     Color endColor = Color::White().WithAlpha(0.0f);
-    bool emitting = true;            // off: no new points; the rest fades away
+    bool emitting = true;  // off: no new points; the rest fades away
 
     // Forgets every point (call before showing a trail at a new place).
     void Clear() { points.clear(); }

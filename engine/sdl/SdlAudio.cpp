@@ -28,8 +28,12 @@ constexpr int kBasePitchKey = 100;
 bool deviceTaken = false;
 
 // 0..1; NaN and infinities count as silence.
-float SafeVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
-int MixVolume(float v) { return static_cast<int>(std::lround(SafeVolume(v) * MIX_MAX_VOLUME)); }
+float SafeVolume(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
+int MixVolume(float v) {
+    return static_cast<int>(std::lround(SafeVolume(v) * MIX_MAX_VOLUME));
+}
 
 // PCM in the device's format, with a chunk that plays straight from it (the chunk does not own it).
 struct Pcm {
@@ -182,7 +186,9 @@ SdlAudio::SdlAudio(FileFinder finderIn) : finder(std::move(finderIn)) {
 
 SdlAudio::~SdlAudio() = default;
 
-bool SdlAudio::HasDevice() const { return device != nullptr; }
+bool SdlAudio::HasDevice() const {
+    return device != nullptr;
+}
 
 size_t SdlAudio::ResampledChunkCount() const {
     if (!device) return 0;
@@ -226,8 +232,7 @@ bool SdlAudio::LoadClip(std::string_view name, std::string_view resourcePath) {
     return LoadClipFile(name, *file);
 }
 
-bool SdlAudio::RegisterClip(std::string_view name, std::span<const int16_t> samples, int sampleRate,
-                            int channels) {
+bool SdlAudio::RegisterClip(std::string_view name, std::span<const int16_t> samples, int sampleRate, int channels) {
     if (silent) return silent->RegisterClip(name, samples, sampleRate, channels);
     if (name.empty() || samples.empty() || sampleRate <= 0 || channels < 1 || channels > 2) return false;
     samples = samples.first(samples.size() - samples.size() % static_cast<size_t>(channels));
@@ -357,11 +362,17 @@ void SdlAudio::ResumeMusic() {
     device->musicPaused = false;
 }
 
-float SdlAudio::MusicVolume() const { return silent ? silent->MusicVolume() : device->musicVolume.Value(); }
+float SdlAudio::MusicVolume() const {
+    return silent ? silent->MusicVolume() : device->musicVolume.Value();
+}
 
-const std::string& SdlAudio::CurrentMusic() const { return silent ? silent->CurrentMusic() : device->music; }
+const std::string& SdlAudio::CurrentMusic() const {
+    return silent ? silent->CurrentMusic() : device->music;
+}
 
-bool SdlAudio::IsMusicPaused() const { return silent ? silent->IsMusicPaused() : device->musicPaused; }
+bool SdlAudio::IsMusicPaused() const {
+    return silent ? silent->IsMusicPaused() : device->musicPaused;
+}
 
 void SdlAudio::SetMasterVolume(float volume) {
     if (silent) return silent->SetMasterVolume(volume);
@@ -370,7 +381,9 @@ void SdlAudio::SetMasterVolume(float volume) {
     device->ApplyMusicVolume();
 }
 
-float SdlAudio::MasterVolume() const { return silent ? silent->MasterVolume() : device->masterVolume; }
+float SdlAudio::MasterVolume() const {
+    return silent ? silent->MasterVolume() : device->masterVolume;
+}
 
 // ---- frame step ----
 

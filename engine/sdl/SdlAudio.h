@@ -38,8 +38,7 @@ public:
     size_t ResampledChunkCount() const;
 
     bool LoadClip(std::string_view name, std::string_view resourcePath) override;
-    bool RegisterClip(std::string_view name, std::span<const float> samples, int sampleRate,
-                      int channels = 1) override;
+    bool RegisterClip(std::string_view name, std::span<const float> samples, int sampleRate, int channels = 1) override;
     bool RegisterClip(std::string_view name, std::span<const int16_t> samples, int sampleRate,
                       int channels = 1) override;
     bool HasClip(std::string_view name) const override;
@@ -66,7 +65,7 @@ public:
 private:
     struct Device;
     FileFinder finder;
-    std::unique_ptr<Device> device;           // set while a device is open
+    std::unique_ptr<Device> device;            // set while a device is open
     std::unique_ptr<NullAudioService> silent;  // set when there is none
 };
 

@@ -27,7 +27,11 @@ std::vector<std::string> FallbackNames(bool bold) {
 char32_t NextCodePoint(std::string_view s, size_t& i) {
     auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char lead = byte(i);
-    size_t len = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    size_t len = lead < 0x80             ? 1
+                 : (lead & 0xE0) == 0xC0 ? 2
+                 : (lead & 0xF0) == 0xE0 ? 3
+                 : (lead & 0xF8) == 0xF0 ? 4
+                                         : 0;
     if (len == 0 || i + len > s.size()) {
         ++i;
         return 0xFFFD;
@@ -59,7 +63,9 @@ std::filesystem::path FindFontFile(const std::string& name, const char* const (&
 
 }  // namespace
 
-SdlFontLibrary::~SdlFontLibrary() { CloseAll(); }
+SdlFontLibrary::~SdlFontLibrary() {
+    CloseAll();
+}
 
 void SdlFontLibrary::Resolve() {
     if (resolved) return;
@@ -70,8 +76,10 @@ void SdlFontLibrary::Resolve() {
         // A missing weight borrows the nearest one so a label never loses its text.
         std::filesystem::path main = mains[st];
         for (int d = 1; d < 4 && main.empty(); ++d) {
-            if (st - d >= 0 && !mains[st - d].empty()) main = mains[st - d];
-            else if (st + d < 4 && !mains[st + d].empty()) main = mains[st + d];
+            if (st - d >= 0 && !mains[st - d].empty())
+                main = mains[st - d];
+            else if (st + d < 4 && !mains[st + d].empty())
+                main = mains[st + d];
         }
         faces[st].clear();
         if (!main.empty()) faces[st].push_back(main);
@@ -81,7 +89,8 @@ void SdlFontLibrary::Resolve() {
                 faces[st].push_back(file);
         }
     }
-    if (faces[1].empty()) Log::Warn("no font files found (Fonts/ in the assets, Quicksand or Noto Sans); text will not show");
+    if (faces[1].empty())
+        Log::Warn("no font files found (Fonts/ in the assets, Quicksand or Noto Sans); text will not show");
 }
 
 bool SdlFontLibrary::HasFonts() {
@@ -218,8 +227,8 @@ SDL_Surface* SdlFontLibrary::RenderRun(std::string_view utf8, FontStyle style, i
     if (baseline) *baseline = above;
     if (parts.size() == 1 && parts[0].ascent == above) return parts[0].surface;
 
-    SDL_Surface* combined = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(above + below, 1), 32,
-                                                           SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* combined =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(above + below, 1), 32, SDL_PIXELFORMAT_ARGB8888);
     if (combined) SDL_FillRect(combined, nullptr, SDL_MapRGBA(combined->format, 255, 255, 255, 0));
     int x = 0;
     for (auto& part : parts) {

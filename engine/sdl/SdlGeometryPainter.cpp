@@ -138,7 +138,8 @@ void SdlGeometryPainter::DrawUprightRounded(float px0, float py0, float px1, flo
     SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(disc, c.a);
     const SDL_Rect quarters[4] = {{0, 0, d, d}, {d, 0, d, d}, {0, d, d, d}, {d, d, d, d}};
-    const SDL_Rect corners[4] = {{x0, y0, cx, cy}, {x1 - cx, y0, cx, cy}, {x0, y1 - cy, cx, cy}, {x1 - cx, y1 - cy, cx, cy}};
+    const SDL_Rect corners[4] = {
+        {x0, y0, cx, cy}, {x1 - cx, y0, cx, cy}, {x0, y1 - cy, cx, cy}, {x1 - cx, y1 - cy, cx, cy}};
     for (int i = 0; i < 4; ++i) SDL_RenderCopy(r, disc, &quarters[i], &corners[i]);
     FillRectPixels({x0 + cx, y0, w - 2 * cx, cy}, c);
     FillRectPixels({x0 + cx, y1 - cy, w - 2 * cx, cy}, c);

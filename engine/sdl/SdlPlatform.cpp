@@ -1,13 +1,12 @@
 #include "engine/sdl/SdlPlatform.h"
 
-#include "engine/scene/InputField.h"
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/FontMetrics.h"
+#include "engine/scene/InputField.h"
 #include "engine/scene/Runtime.h"
 #include "engine/sdl/SdlContext.h"
 #include "engine/sdl/SdlFontMetrics.h"
@@ -67,10 +66,16 @@ void SetIcon(SDL_Window* window, const std::string& file) {
 }  // namespace
 
 SdlPlatform::SdlPlatform() : slot(std::make_shared<SdlContextSlot>()) {}
-SdlPlatform::~SdlPlatform() { Close(); }
+SdlPlatform::~SdlPlatform() {
+    Close();
+}
 
-bool SdlPlatform::IsOpen() const { return context != nullptr; }
-bool SdlPlatform::IsHeadless() const { return context && context->headless; }
+bool SdlPlatform::IsOpen() const {
+    return context != nullptr;
+}
+bool SdlPlatform::IsHeadless() const {
+    return context && context->headless;
+}
 
 bool SdlPlatform::Open(const PlatformOptions& options, std::string* error) {
     Close();
@@ -229,17 +234,36 @@ namespace {
 bool MapKey(SDL_Keycode code, Key& key) {
     switch (code) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: key = Key::Back; return true;
+        case SDLK_AC_BACK:
+            key = Key::Back;
+            return true;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: key = Key::Enter; return true;
-        case SDLK_SPACE: key = Key::Space; return true;
-        case SDLK_BACKSPACE: key = Key::Backspace; return true;
-        case SDLK_TAB: key = Key::Tab; return true;
-        case SDLK_LEFT: key = Key::Left; return true;
-        case SDLK_RIGHT: key = Key::Right; return true;
-        case SDLK_UP: key = Key::Up; return true;
-        case SDLK_DOWN: key = Key::Down; return true;
-        default: break;
+        case SDLK_KP_ENTER:
+            key = Key::Enter;
+            return true;
+        case SDLK_SPACE:
+            key = Key::Space;
+            return true;
+        case SDLK_BACKSPACE:
+            key = Key::Backspace;
+            return true;
+        case SDLK_TAB:
+            key = Key::Tab;
+            return true;
+        case SDLK_LEFT:
+            key = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            key = Key::Right;
+            return true;
+        case SDLK_UP:
+            key = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            key = Key::Down;
+            return true;
+        default:
+            break;
     }
     if (code >= SDLK_F1 && code <= SDLK_F12) {
         key = static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
@@ -258,7 +282,9 @@ void SdlPlatform::PumpEvents(Runtime& runtime) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: quitRequested = true; break;
+            case SDL_QUIT:
+                quitRequested = true;
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 // Touches arrive as finger events too; their synthetic mouse copies are skipped.
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -319,21 +345,39 @@ void SdlPlatform::PumpEvents(Runtime& runtime) {
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: SyncScreen(runtime); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
-                    case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        SyncScreen(runtime);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focused = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        focused = true;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        minimised = true;
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; break;
-                    default: break;
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        minimised = false;
+                        break;
+                    default:
+                        break;
                 }
                 SetPaused(runtime, minimised || !focused);
                 break;
-            case SDL_APP_WILLENTERBACKGROUND: SetPaused(runtime, true); break;
-            case SDL_APP_DIDENTERFOREGROUND: SetPaused(runtime, minimised || !focused); break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                SetPaused(runtime, true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                SetPaused(runtime, minimised || !focused);
+                break;
             case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET: ++context->resetEpoch; break;
-            default: break;
+            case SDL_RENDER_DEVICE_RESET:
+                ++context->resetEpoch;
+                break;
+            default:
+                break;
         }
     }
 }
@@ -375,7 +419,8 @@ bool LoadPngPixels(const std::string& path, PixelBuffer& out) {
     out.argb.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
     SDL_LockSurface(argb);
     for (int y = 0; y < out.height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
         std::copy(row, row + out.width, out.argb.begin() + static_cast<ptrdiff_t>(y) * out.width);
     }
     SDL_UnlockSurface(argb);
@@ -444,8 +489,12 @@ void SdlPlatform::SetWindowTitle(const std::string& title) {
     if (context && context->window) SDL_SetWindowTitle(context->window, title.c_str());
 }
 
-Vec2 SdlPlatform::WindowSize() const { return context ? context->WindowSize() : Vec2{}; }
-Vec2 SdlPlatform::OutputSize() const { return context ? context->OutputSize() : Vec2{}; }
+Vec2 SdlPlatform::WindowSize() const {
+    return context ? context->WindowSize() : Vec2{};
+}
+Vec2 SdlPlatform::OutputSize() const {
+    return context ? context->OutputSize() : Vec2{};
+}
 
 float SdlPlatform::PixelScale() const {
     Vec2 w = WindowSize();

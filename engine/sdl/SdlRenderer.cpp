@@ -24,14 +24,16 @@ namespace {
 
 using namespace ShapeGeometry;
 
-SDL_Color ToSdl(const Color& c) { return {c.R8(), c.G8(), c.B8(), c.A8()}; }
+SDL_Color ToSdl(const Color& c) {
+    return {c.R8(), c.G8(), c.B8(), c.A8()};
+}
 
 }  // namespace
 
 struct SdlRenderer::Impl {
     std::shared_ptr<SdlContextSlot> slot;
     uint32_t boundGeneration = 0;  // the context the cached textures belong to
-    SDL_Renderer* r = nullptr;  // valid during Render only
+    SDL_Renderer* r = nullptr;     // valid during Render only
     SdlFontLibrary* fonts = nullptr;
     Color letterbox = Color::Hex(0x15161A);
     uint32_t epoch = 0;
@@ -163,11 +165,15 @@ struct SdlRenderer::Impl {
             if (amount <= 0.0f) return;
             float u0 = 0, u1 = 1, v0 = 0, v1 = 1;  // in picture space, v down
             if (cmd.fillMethod == FillMethod::Horizontal) {
-                if (cmd.fillOrigin == 1) u0 = 1 - amount;
-                else u1 = amount;
+                if (cmd.fillOrigin == 1)
+                    u0 = 1 - amount;
+                else
+                    u1 = amount;
             } else if (cmd.fillMethod == FillMethod::Vertical) {
-                if (cmd.fillOrigin == 1) v1 = amount;
-                else v0 = 1 - amount;
+                if (cmd.fillOrigin == 1)
+                    v1 = amount;
+                else
+                    v0 = 1 - amount;
             }
             Vec2 p0 = m.Apply({rect.x + rect.w * u0, rect.y + rect.h * (1 - v0)});
             Vec2 p1 = m.Apply({rect.x + rect.w * u1, rect.y + rect.h * (1 - v1)});
@@ -184,7 +190,8 @@ struct SdlRenderer::Impl {
             // An opaque picture at full opacity covers what is under it: no blending needed.
             SDL_SetTextureBlendMode(tex->texture,
                                     tex->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            if (flip == SDL_FLIP_NONE && amount >= 1.0f && std::fabs(dst.w - static_cast<float>(tex->contentW)) <= 1.0f &&
+            if (flip == SDL_FLIP_NONE && amount >= 1.0f &&
+                std::fabs(dst.w - static_cast<float>(tex->contentW)) <= 1.0f &&
                 std::fabs(dst.h - static_cast<float>(tex->contentH)) <= 1.0f) {
                 // Rasterised at the size it is drawn: copied pixel for pixel on whole pixels, the
                 // fast unscaled path of every renderer.
@@ -202,8 +209,8 @@ struct SdlRenderer::Impl {
         bool fan = false;
         if (!FilledPolygon(cmd, rect, RoundedOutline(rect, 0.0f, 1), poly, fan)) return;
         painter.FillTextured(poly, m, rect, tint, tex->texture,
-                     {static_cast<float>(tex->contentW) / static_cast<float>(tex->w),
-                      static_cast<float>(tex->contentH) / static_cast<float>(tex->h)});
+                             {static_cast<float>(tex->contentW) / static_cast<float>(tex->w),
+                              static_cast<float>(tex->contentH) / static_cast<float>(tex->h)});
     }
 
     // ---- text ----
@@ -229,7 +236,8 @@ struct SdlRenderer::Impl {
                 Vec2 topLeft{run.x, line.baseline + static_cast<float>(tex->baseline) * unitsPerPixel};
                 if (upright) {
                     Vec2 p = m.Apply(topLeft);
-                    SDL_FRect dst{std::round(p.x), std::round(p.y), static_cast<float>(tex->w), static_cast<float>(tex->h)};
+                    SDL_FRect dst{std::round(p.x), std::round(p.y), static_cast<float>(tex->w),
+                                  static_cast<float>(tex->h)};
                     SDL_SetTextureColorMod(tex->texture, tint.r, tint.g, tint.b);
                     SDL_SetTextureAlphaMod(tex->texture, tint.a);
                     SDL_RenderCopyF(r, tex->texture, nullptr, &dst);
@@ -262,11 +270,13 @@ struct SdlRenderer::Impl {
         if (!cmd.texture.empty()) {
             const SpriteSource& src = cache.Source(cmd.texture);
             if (src.valid)
-                if (const SdlTexture* t = cache.Sprite(cmd.texture, src, maxX - minX, maxY - minY)) texture = t->texture;
+                if (const SdlTexture* t = cache.Sprite(cmd.texture, src, maxX - minX, maxY - minY))
+                    texture = t->texture;
         }
         indices.clear();
         if (cmd.indices.empty()) {
-            for (int i = 0; i + 2 < static_cast<int>(cmd.vertices.size()); i += 3) indices.insert(indices.end(), {i, i + 1, i + 2});
+            for (int i = 0; i + 2 < static_cast<int>(cmd.vertices.size()); i += 3)
+                indices.insert(indices.end(), {i, i + 1, i + 2});
         } else {
             const int count = static_cast<int>(cmd.vertices.size());
             for (int i : cmd.indices)
@@ -289,10 +299,17 @@ struct SdlRenderer::Impl {
         Affine m = canvasToPixel * cmd.transform;
         if (std::fabs(m.Determinant()) < 1e-9f) return;
         switch (cmd.kind) {
-            case DrawKind::Shape: DrawShape(cmd, m, color); break;
-            case DrawKind::Sprite: DrawSprite(cmd, m, color); break;
-            case DrawKind::Text: DrawText(cmd, m, color); break;
-            case DrawKind::Geometry: break;
+            case DrawKind::Shape:
+                DrawShape(cmd, m, color);
+                break;
+            case DrawKind::Sprite:
+                DrawSprite(cmd, m, color);
+                break;
+            case DrawKind::Text:
+                DrawText(cmd, m, color);
+                break;
+            case DrawKind::Geometry:
+                break;
         }
     }
 
@@ -301,7 +318,8 @@ struct SdlRenderer::Impl {
     bool MaskPixelBounds(const DrawMask& mask, SDL_Rect& out) {
         Affine m = canvasToPixel * mask.transform;
         const Rect& lr = mask.localRect;
-        Vec2 corners[4] = {m.Apply(lr.Min()), m.Apply({lr.x + lr.w, lr.y}), m.Apply(lr.Max()), m.Apply({lr.x, lr.y + lr.h})};
+        Vec2 corners[4] = {m.Apply(lr.Min()), m.Apply({lr.x + lr.w, lr.y}), m.Apply(lr.Max()),
+                           m.Apply({lr.x, lr.y + lr.h})};
         float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
         for (Vec2 c : corners) {
             x0 = std::min(x0, c.x);
@@ -343,7 +361,8 @@ struct SdlRenderer::Impl {
             for (size_t i = begin; i < end; ++i) DrawOne(list.commands[i], &box);
         };
         auto warn = [this](const std::string& key, const std::string& line) { cache.WarnOnce(key, line); };
-        if (masks.Composite(r, outputRect, box, drawContent, [&] { DrawMaskShape(mask); }, warn)) {
+        if (masks.Composite(
+                r, outputRect, box, drawContent, [&] { DrawMaskShape(mask); }, warn)) {
             ++maskPasses;
             return;
         }
@@ -502,8 +521,8 @@ struct SdlRenderer::Impl {
         const float k = output.x / window.x;
         const float s = cam.Scale();
         const Rect vp = cam.CanvasViewport();
-        canvasToPixel = {s * k, 0, 0, -s * k, (vp.x + kReferenceWidth * 0.5f * s) * k,
-                         (vp.y + kReferenceHeight * 0.5f * s) * k};
+        canvasToPixel = {
+            s * k, 0, 0, -s * k, (vp.x + kReferenceWidth * 0.5f * s) * k, (vp.y + kReferenceHeight * 0.5f * s) * k};
 
         SDL_SetRenderTarget(r, nullptr);
         SDL_RenderSetClipRect(r, nullptr);
@@ -559,7 +578,9 @@ struct SdlRenderer::Impl {
     }
 };
 
-SdlRenderer::SdlRenderer(SdlPlatform& platform) : impl(std::make_unique<Impl>()) { impl->slot = platform.slot; }
+SdlRenderer::SdlRenderer(SdlPlatform& platform) : impl(std::make_unique<Impl>()) {
+    impl->slot = platform.slot;
+}
 
 SdlRenderer::~SdlRenderer() {
     if (impl->deferred) impl->slot->drawPending = nullptr;
@@ -573,16 +594,28 @@ void SdlRenderer::SetDeferred(bool deferred) {
     impl->slot->drawPending = deferred ? std::function<void()>([self] { self->DrawPending(); }) : nullptr;
 }
 
-bool SdlRenderer::IsDeferred() const { return impl->deferred; }
+bool SdlRenderer::IsDeferred() const {
+    return impl->deferred;
+}
 
-void SdlRenderer::Invalidate() { impl->forceFullRedraw = true; }
+void SdlRenderer::Invalidate() {
+    impl->forceFullRedraw = true;
+}
 
-void SdlRenderer::Render(const DrawList& list, const Camera& camera) { impl->Render(list, camera); }
+void SdlRenderer::Render(const DrawList& list, const Camera& camera) {
+    impl->Render(list, camera);
+}
 
-void SdlRenderer::SetLetterboxColor(Color color) { impl->letterbox = color; }
-Color SdlRenderer::LetterboxColor() const { return impl->letterbox; }
+void SdlRenderer::SetLetterboxColor(Color color) {
+    impl->letterbox = color;
+}
+Color SdlRenderer::LetterboxColor() const {
+    return impl->letterbox;
+}
 
-void SdlRenderer::ClearCaches() { impl->DropTextures(impl->BoundAlive()); }
+void SdlRenderer::ClearCaches() {
+    impl->DropTextures(impl->BoundAlive());
+}
 
 SdlRenderer::Stats SdlRenderer::GetStats() const {
     Stats s;

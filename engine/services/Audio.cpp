@@ -8,7 +8,9 @@ namespace Engine {
 
 namespace {
 // 0..1; NaN and infinities count as silence.
-float SafeVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+float SafeVolume(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
 
 template <class Record>
 void Keep(std::deque<Record>& records, Record record) {
@@ -91,9 +93,8 @@ bool NullAudioService::LoadClip(std::string_view name, std::string_view resource
 }
 
 void NullAudioService::RegisterLength(std::string_view name, size_t sampleCount, int sampleRate, int channels) {
-    clipSeconds.insert_or_assign(std::string(name),
-                                 static_cast<float>(sampleCount / static_cast<size_t>(channels)) /
-                                     static_cast<float>(sampleRate));
+    clipSeconds.insert_or_assign(std::string(name), static_cast<float>(sampleCount / static_cast<size_t>(channels)) /
+                                                        static_cast<float>(sampleRate));
 }
 
 bool NullAudioService::RegisterClip(std::string_view name, std::span<const float> samples, int sampleRate,
@@ -110,7 +111,9 @@ bool NullAudioService::RegisterClip(std::string_view name, std::span<const int16
     return true;
 }
 
-bool NullAudioService::HasClip(std::string_view name) const { return clipSeconds.find(name) != clipSeconds.end(); }
+bool NullAudioService::HasClip(std::string_view name) const {
+    return clipSeconds.find(name) != clipSeconds.end();
+}
 
 VoiceId NullAudioService::PlayClip(std::string_view name, float volume, float pitch) {
     if (name.empty()) return kNoVoice;
@@ -156,7 +159,9 @@ void NullAudioService::StopVoice(VoiceId id, float fadeSeconds) {
     voices.erase(voices.begin() + (voice - voices.data()));
 }
 
-bool NullAudioService::IsVoicePlaying(VoiceId id) const { return FindVoice(id) != nullptr; }
+bool NullAudioService::IsVoicePlaying(VoiceId id) const {
+    return FindVoice(id) != nullptr;
+}
 
 float NullAudioService::VoiceVolume(VoiceId id) const {
     const Voice* voice = FindVoice(id);
@@ -192,7 +197,9 @@ void NullAudioService::StopMusic(float fadeSeconds) {
     stopMusicWhenFaded = false;
 }
 
-void NullAudioService::SetMasterVolume(float volume) { masterVolume = SafeVolume(volume); }
+void NullAudioService::SetMasterVolume(float volume) {
+    masterVolume = SafeVolume(volume);
+}
 
 void NullAudioService::Update(float dt) {
     if (musicVolume.Step(dt) && stopMusicWhenFaded) StopMusic(0.0f);
@@ -229,6 +236,8 @@ IAudioService& AudioService::Instance() {
     return installed ? *installed : silent;
 }
 
-void AudioService::InstallService(std::unique_ptr<IAudioService> service) { InstalledAudio() = std::move(service); }
+void AudioService::InstallService(std::unique_ptr<IAudioService> service) {
+    InstalledAudio() = std::move(service);
+}
 
 }  // namespace Engine

@@ -113,8 +113,7 @@ public:
 
     bool IsAudible() const override { return false; }
     bool LoadClip(std::string_view name, std::string_view resourcePath) override;
-    bool RegisterClip(std::string_view name, std::span<const float> samples, int sampleRate,
-                      int channels = 1) override;
+    bool RegisterClip(std::string_view name, std::span<const float> samples, int sampleRate, int channels = 1) override;
     bool RegisterClip(std::string_view name, std::span<const int16_t> samples, int sampleRate,
                       int channels = 1) override;
     bool HasClip(std::string_view name) const override;

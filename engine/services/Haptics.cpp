@@ -9,7 +9,9 @@ void CountingHaptics::Pulse(HapticPulse kind) {
     if (index < counts.size()) ++counts[index];
 }
 
-int CountingHaptics::Total() const { return std::accumulate(counts.begin(), counts.end(), 0); }
+int CountingHaptics::Total() const {
+    return std::accumulate(counts.begin(), counts.end(), 0);
+}
 
 namespace {
 std::unique_ptr<IHapticsService>& InstalledHaptics() {

@@ -12,8 +12,14 @@ void Time::Advance(float dt) {
     ++frameCount;
 }
 
-float Time::Delta() { return Runtime::Current() ? Runtime::Current()->GetTime().DeltaTime() : 0.0f; }
-double Time::Now() { return Runtime::Current() ? Runtime::Current()->GetTime().RunningTime() : 0.0; }
-uint64_t Time::Frame() { return Runtime::Current() ? Runtime::Current()->GetTime().FrameCount() : 0; }
+float Time::Delta() {
+    return Runtime::Current() ? Runtime::Current()->GetTime().DeltaTime() : 0.0f;
+}
+double Time::Now() {
+    return Runtime::Current() ? Runtime::Current()->GetTime().RunningTime() : 0.0;
+}
+uint64_t Time::Frame() {
+    return Runtime::Current() ? Runtime::Current()->GetTime().FrameCount() : 0;
+}
 
 }  // namespace Engine

@@ -1,8 +1,5 @@
 #include "game/board/BoardServices.h"
 
-#include "core/utils/SpriteService.h"
-#include "game/themes/ThemeManager.h"
-
 #include <algorithm>
 #include <memory>
 
@@ -11,6 +8,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/data/Constants.h"
 #include "core/data/DataManager.h"
+#include "core/utils/SpriteService.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/services/Audio.h"
@@ -18,6 +16,7 @@
 #include "engine/time/Tween.h"
 #include "game/slots/ComboIndicator.h"
 #include "game/slots/SlotContainerManager.h"
+#include "game/themes/ThemeManager.h"
 
 namespace GameSystem::UI::Board {
 
@@ -28,7 +27,9 @@ BoardServices& Installed() {
     return services;
 }
 
-bool PreferenceIsOn(std::string_view key) { return Engine::Preferences::Instance().GetInt(key, 0) == 1; }
+bool PreferenceIsOn(std::string_view key) {
+    return Engine::Preferences::Instance().GetInt(key, 0) == 1;
+}
 
 // Without a content area (a board on its own, in a tool or a scratch scene) the letters still
 // leave and the finish action still runs, after the time the slot flight would have taken.
@@ -55,7 +56,9 @@ void LetLettersGoWithoutSlots(std::vector<Engine::Node*> letterImages, std::func
 
 }  // namespace
 
-const BoardServices& BoardServices::Current() { return Installed(); }
+const BoardServices& BoardServices::Current() {
+    return Installed();
+}
 
 BoardServices BoardServices::Defaults() {
     using Core::Data::DataManager;
@@ -154,19 +157,34 @@ BoardServices BoardServices::Defaults() {
             audio->PlayCombo(index);
             return;
         }
-        if (!PreferenceIsOn(Keys::MuteSounds)) Engine::AudioService::Instance().PlayClip(AudioManager::ComboName(index));
+        if (!PreferenceIsOn(Keys::MuteSounds))
+            Engine::AudioService::Instance().PlayClip(AudioManager::ComboName(index));
     };
     s.vibrate = [](Engine::HapticPulse pulse) {
         using Core::Audio::HapticType;
         HapticType type = HapticType::LightImpact;
         switch (pulse) {
-            case Engine::HapticPulse::Light: type = HapticType::LightImpact; break;
-            case Engine::HapticPulse::Medium: type = HapticType::MediumImpact; break;
-            case Engine::HapticPulse::Heavy: type = HapticType::HeavyImpact; break;
-            case Engine::HapticPulse::Selection: type = HapticType::Selection; break;
-            case Engine::HapticPulse::Success: type = HapticType::Success; break;
-            case Engine::HapticPulse::Warning: type = HapticType::Warning; break;
-            case Engine::HapticPulse::Failure: type = HapticType::Failure; break;
+            case Engine::HapticPulse::Light:
+                type = HapticType::LightImpact;
+                break;
+            case Engine::HapticPulse::Medium:
+                type = HapticType::MediumImpact;
+                break;
+            case Engine::HapticPulse::Heavy:
+                type = HapticType::HeavyImpact;
+                break;
+            case Engine::HapticPulse::Selection:
+                type = HapticType::Selection;
+                break;
+            case Engine::HapticPulse::Success:
+                type = HapticType::Success;
+                break;
+            case Engine::HapticPulse::Warning:
+                type = HapticType::Warning;
+                break;
+            case Engine::HapticPulse::Failure:
+                type = HapticType::Failure;
+                break;
         }
         AudioManager::Vibrate(type);
     };
@@ -214,6 +232,8 @@ void BoardServices::Install(BoardServices services) {
     Installed() = std::move(services);
 }
 
-void BoardServices::Reset() { Installed() = Defaults(); }
+void BoardServices::Reset() {
+    Installed() = Defaults();
+}
 
 }  // namespace GameSystem::UI::Board

@@ -25,8 +25,8 @@ std::vector<LetterBoxUi*> FallingWordsLevelBoardGenerator::GenerateBoard(const C
         maxHeight = std::max(maxHeight, letter.row + 1);
     }
     const Engine::Vec2 area = container->Size();
-    const float size = std::min({area.x / static_cast<float>(maxWidth), area.y / static_cast<float>(maxHeight),
-                                 boxSizeLimit});
+    const float size =
+        std::min({area.x / static_cast<float>(maxWidth), area.y / static_cast<float>(maxHeight), boxSizeLimit});
 
     std::vector<LetterBoxUi*> boxes;
     boxes.reserve(letters.size());

@@ -74,8 +74,8 @@ void GameBoardGenerator::GenerateBoard(Engine::Node* target, const std::vector<C
     pendingLevel = level;
     const BoardSearchVariant variant = Variant();
     canTryForBetterBoards = variant == BoardSearchVariant::B;
-    levelSearch = std::make_unique<LevelStartBoardSearch>(core, variant, Unsolved(words), specialLevelNumber,
-                                                          target->Size());
+    levelSearch =
+        std::make_unique<LevelStartBoardSearch>(core, variant, Unsolved(words), specialLevelNumber, target->Size());
     if (levelSearch->Step() == BoardSearchStatus::Finished) {
         FinishLevelStart();
         return;
@@ -116,7 +116,9 @@ void GameBoardGenerator::FinishLevelStart() {
 
 // ---------------------------------------------------------------- layout
 
-float GameBoardGenerator::GetItemSize(Engine::Node* target) { return core.GetItemSize(target->Size()); }
+float GameBoardGenerator::GetItemSize(Engine::Node* target) {
+    return core.GetItemSize(target->Size());
+}
 
 std::vector<LetterBoxUi*> GameBoardGenerator::InstantiateItems(Engine::Node* target) {
     const BoardLayout layout = core.BuildLayout(target->Size());
@@ -173,9 +175,9 @@ bool GameBoardGenerator::ShuffleBoard(Engine::Node* target) {
         if (auto* overlay = PuzzleGenerationLoading::Instance()) overlay->Show();
         board->FadeOutAllLetterBoxesForShuffle();
     }
-    shuffleSearch = std::make_unique<ShuffleBoardSearch>(core, shuffleVariant, board->GetUnsolvedWords(),
-                                                         AvailableWordChecker::CellsOf(board->GetLetterBoxList()),
-                                                         target->Size());
+    shuffleSearch =
+        std::make_unique<ShuffleBoardSearch>(core, shuffleVariant, board->GetUnsolvedWords(),
+                                             AvailableWordChecker::CellsOf(board->GetLetterBoxList()), target->Size());
     if (shuffleSearch->Step(Engine::Time::Delta()) == BoardSearchStatus::Finished) {
         FinishShuffle();
         return true;

@@ -22,7 +22,9 @@ using LetterBox::LetterBoxUi;
 
 namespace {
 // A cell whose node is being destroyed is as good as gone for the swipe.
-bool IsGone(const LetterBoxUi* cell) { return !cell || cell->IsDestroying() || cell->GetNode()->IsDestroying(); }
+bool IsGone(const LetterBoxUi* cell) {
+    return !cell || cell->IsDestroying() || cell->GetNode()->IsDestroying();
+}
 }  // namespace
 
 void GameBoardLetterBoxDetector::Awake() {
@@ -34,7 +36,9 @@ void GameBoardLetterBoxDetector::Awake() {
     }
 }
 
-void GameBoardLetterBoxDetector::Start() { Awake(); }
+void GameBoardLetterBoxDetector::Start() {
+    Awake();
+}
 
 void GameBoardLetterBoxDetector::OnDestroy() {
     if (!subscribed) return;
@@ -100,7 +104,8 @@ bool GameBoardLetterBoxDetector::PressWithAnchor(Vec2 touch) {
         ClearSelection();
         return true;
     }
-    const std::vector<LetterBoxUi*> run = cell && cell->IsTouchable() ? RunBetween(anchor, cell) : std::vector<LetterBoxUi*>{};
+    const std::vector<LetterBoxUi*> run =
+        cell && cell->IsTouchable() ? RunBetween(anchor, cell) : std::vector<LetterBoxUi*>{};
     if (run.empty()) {
         // Not in line: this press starts a new selection of its own.
         ClearSelection();
@@ -305,10 +310,18 @@ bool GameBoardLetterBoxDetector::AddOrRemoveLetter(LetterBoxUi* cell, Vec2 touch
             const float w = board ? board->letterBoxWorldWidth : 0.0f;
             const Vec2 l = last->GetCenterPosition();
             switch (swipeDirection) {
-                case SwipeDirection::Up: farEnough = touch.y < l.y - w; break;
-                case SwipeDirection::Right: farEnough = touch.x < l.x - w; break;
-                case SwipeDirection::Down: farEnough = touch.y > l.y + w; break;
-                case SwipeDirection::Left: farEnough = touch.x > l.x + w; break;
+                case SwipeDirection::Up:
+                    farEnough = touch.y < l.y - w;
+                    break;
+                case SwipeDirection::Right:
+                    farEnough = touch.x < l.x - w;
+                    break;
+                case SwipeDirection::Down:
+                    farEnough = touch.y > l.y + w;
+                    break;
+                case SwipeDirection::Left:
+                    farEnough = touch.x > l.x + w;
+                    break;
             }
         }
         if (!farEnough || n < 2 || selectedList[n - 2].Get() != cell) return false;

@@ -6,13 +6,13 @@
 #include <sstream>
 #include <utility>
 
-#include "core/utils/VokarinUtils.h"
 #include "core/analytics/AnalyticsSink.h"
 #include "core/data/Constants.h"
 #include "core/localization/LanguageManager.h"
 #include "core/logic/GameEventPublisher.h"
 #include "core/logic/GameManager.h"
 #include "core/logic/LevelDataHolder.h"
+#include "core/utils/VokarinUtils.h"
 #include "engine/core/Printer.h"
 #include "engine/core/Random.h"
 #include "engine/input/EventSystem.h"
@@ -24,12 +24,12 @@
 #include "game/board/GameBoardGenerator.h"
 #include "game/board/GameBoardLetterBoxDetector.h"
 #include "game/board/GameBoardUIShared.h"
-#include "game/board/KeyboardWordSelector.h"
 #include "game/board/GameBoardWordValidator.h"
-#include "game/board/generation/GameBoardGenerationCore.h"
+#include "game/board/KeyboardWordSelector.h"
 #include "game/board/PuzzleGenerationLoading.h"
 #include "game/board/availability/AvailableWordChecker.h"
 #include "game/board/availability/FallingWordsAvailableWordChecker.h"
+#include "game/board/generation/GameBoardGenerationCore.h"
 #include "game/letterbox/LetterBoxAnimator.h"
 #include "game/letterbox/LetterBoxUi.h"
 
@@ -48,7 +48,9 @@ using namespace BoardUIShared;
 // What follows a found word (cells leaving and falling, the level's finish) is in
 // GameBoardFoundWords.cpp.
 
-GameBoardUI* GameBoardUI::Instance() { return Engine::SingleInstance<GameBoardUI>::Instance(); }
+GameBoardUI* GameBoardUI::Instance() {
+    return Engine::SingleInstance<GameBoardUI>::Instance();
+}
 
 GameBoardUI* GameBoardUI::Create(Node* boardArea) {
     Node* node = boardArea->CreateChild("GameBoard");
@@ -309,7 +311,9 @@ Word* GameBoardUI::FindWord(int wordId) {
     return nullptr;
 }
 
-bool GameBoardUI::IsOnBoard(const LetterBoxUi* box) const { return Contains(letterBoxList, box); }
+bool GameBoardUI::IsOnBoard(const LetterBoxUi* box) const {
+    return Contains(letterBoxList, box);
+}
 
 // ---------------------------------------------------------------- tutorials
 
@@ -436,7 +440,8 @@ void GameBoardUI::DisableFlashingOfUnavailableWords(const std::vector<AvailableW
                                                     const std::vector<AvailableWord>& newList) {
     std::vector<int> lost;
     for (const AvailableWord& q : oldList) {
-        auto r = std::find_if(newList.begin(), newList.end(), [&](const AvailableWord& a) { return a.wordId == q.wordId; });
+        auto r =
+            std::find_if(newList.begin(), newList.end(), [&](const AvailableWord& a) { return a.wordId == q.wordId; });
         if (r != newList.end()) {
             for (LetterBoxUi* cell : q.letterBoxes)
                 if (IsOnBoard(cell) && !Contains(r->letterBoxes, cell)) cell->ResetHint();

@@ -2,11 +2,11 @@
 
 #include <sstream>
 
-#include "core/utils/VokarinUtils.h"
 #include "core/data/Constants.h"
 #include "core/localization/LanguageManager.h"
 #include "core/logic/GameManager.h"
 #include "core/logic/LevelDataHolder.h"
+#include "core/utils/VokarinUtils.h"
 #include "engine/core/Printer.h"
 #include "engine/scene/Runtime.h"
 #include "engine/text/Utf8.h"
@@ -20,7 +20,9 @@ using LetterBox::LetterBoxUi;
 
 namespace {
 
-bool IsCombo() { return BoardServices::Current().getPointSystemType() == Core::Enums::PointSystemType::Combo; }
+bool IsCombo() {
+    return BoardServices::Current().getPointSystemType() == Core::Enums::PointSystemType::Combo;
+}
 
 }  // namespace
 
@@ -54,7 +56,8 @@ int GameBoardWordValidator::IsSelectedWordValid(const std::string& selectedText,
 }
 
 bool GameBoardWordValidator::IsAlreadyFound(const std::string& selectedText) {
-    for (const std::string& word : Core::Utils::VokarinUtils::SplitWords(BoardServices::Current().getLastLevelFoundWords()))
+    for (const std::string& word :
+         Core::Utils::VokarinUtils::SplitWords(BoardServices::Current().getLastLevelFoundWords()))
         if (word == selectedText) return true;
     return false;
 }
@@ -123,7 +126,8 @@ void GameBoardWordValidator::HandleIncorrectSelection(const std::vector<LetterBo
     services.vibrate(IsCombo() ? Engine::HapticPulse::Failure : Engine::HapticPulse::Light);
 }
 
-void GameBoardWordValidator::SwitchLetterDataIfNecessary(int solvedWordId, const std::vector<LetterBoxUi*>& selectedList) {
+void GameBoardWordValidator::SwitchLetterDataIfNecessary(int solvedWordId,
+                                                         const std::vector<LetterBoxUi*>& selectedList) {
     if (BoardServices::Current().isFallingWordsMechanics()) return;
     GameBoardUI* board = GameBoardUI::Instance();
     if (!board) return;
@@ -132,8 +136,7 @@ void GameBoardWordValidator::SwitchLetterDataIfNecessary(int solvedWordId, const
         if (selected->GetWordId() == solvedWordId) continue;
         Engine::Printer::Print("SWITCHER FOR W:" + std::to_string(solvedWordId));
         for (LetterBoxUi* other : board->letterBoxList) {
-            if (other == selected || other->GetWordId() != solvedWordId ||
-                other->GetLetterId() != static_cast<int>(i))
+            if (other == selected || other->GetWordId() != solvedWordId || other->GetLetterId() != static_cast<int>(i))
                 continue;
             const Core::Models::Letter mine = selected->GetLetterData();
             selected->SetLetterData(other->GetLetterData());

@@ -7,8 +7,8 @@ namespace GameSystem::UI::LetterBox {
 namespace {
 Engine::Tween MoveX(Engine::Node* node, float to, float duration) {
     return Engine::TweenFloat(
-               node, [node] { return node->anchoredPosition.x; }, [node](float x) { node->anchoredPosition.x = x; },
-               to, duration)
+               node, [node] { return node->anchoredPosition.x; }, [node](float x) { node->anchoredPosition.x = x; }, to,
+               duration)
         .SetEase(Engine::Ease::Linear);
 }
 }  // namespace

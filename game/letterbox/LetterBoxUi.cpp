@@ -60,7 +60,9 @@ constexpr const char* kMarkSelected = "Sprites/LetterBox/MarkSelected";
 constexpr const char* kMarkHint = "Sprites/LetterBox/MarkHint";
 constexpr const char* kMarkExtra = "Sprites/LetterBox/MarkExtra";
 
-bool IsCombo() { return BoardServices::Current().getPointSystemType() == Core::Enums::PointSystemType::Combo; }
+bool IsCombo() {
+    return BoardServices::Current().getPointSystemType() == Core::Enums::PointSystemType::Combo;
+}
 
 }  // namespace
 
@@ -85,9 +87,12 @@ LetterBoxUi* LetterBoxUi::Create(Node* parent, float size) {
     visual->Stretch();
     box->visual = visual;
     // Wider than the cell and reaching below it: the soft pool of shade the bottom row stands on.
-    box->shadowImage = PartImage(visual, "Shadow", {-0.22f, -0.26f}, {1.22f, 0.36f}, ShadowOrder, "Sprites/LetterBox/Shadow");
-    box->topBackgroundImage = PartImage(visual, "Top", {0, 0}, {1, 1}, DefaultBaseOrder + TopOffset, theme.topBackgroundSprite);
-    box->backgroundImage = PartImage(visual, "Main", {0, 0}, {1, 1}, DefaultBaseOrder + MainOffset, theme.mainBackgroundSprite);
+    box->shadowImage =
+        PartImage(visual, "Shadow", {-0.22f, -0.26f}, {1.22f, 0.36f}, ShadowOrder, "Sprites/LetterBox/Shadow");
+    box->topBackgroundImage =
+        PartImage(visual, "Top", {0, 0}, {1, 1}, DefaultBaseOrder + TopOffset, theme.topBackgroundSprite);
+    box->backgroundImage =
+        PartImage(visual, "Main", {0, 0}, {1, 1}, DefaultBaseOrder + MainOffset, theme.mainBackgroundSprite);
     {
         // The hint shine sweeps across the face, clipped to the face's own shape.
         auto* mask = box->backgroundImage->GetNode()->AddComponent<Engine::Mask>();
@@ -102,7 +107,8 @@ LetterBoxUi* LetterBoxUi::Create(Node* parent, float size) {
     box->markImage = PartImage(visual, "Mark", {0, 0}, {1, 1}, DefaultBaseOrder + TouchOffset, "");
     box->markImage->GetNode()->SetActive(false);
     // A frame of the reveal colour around the cell, drawn behind the revealed cell's face.
-    box->revealImage = PartImage(visual, "Reveal", {-0.09f, -0.05f}, {1.09f, 1.11f}, RevealOverlayOrder, "Sprites/LetterBox/Reveal");
+    box->revealImage =
+        PartImage(visual, "Reveal", {-0.09f, -0.05f}, {1.09f, 1.11f}, RevealOverlayOrder, "Sprites/LetterBox/Reveal");
     box->revealImage->GetNode()->SetActive(false);
     // The letter sits in the middle of the face, which ends a little above the cell's bottom edge.
     box->letterImage = PartImage(visual, "Letter", {0.07f, 0.12f}, {0.93f, 0.98f}, DefaultBaseOrder + LetterOffset, "");
@@ -211,9 +217,13 @@ void LetterBoxUi::SetBoxSize(float size, float animateSeconds) {
     if (trailRenderer) trailRenderer->startWidth = size * 0.55f;
 }
 
-Node* LetterBoxUi::GetLetterImage() const { return letterImage ? letterImage->GetNode() : nullptr; }
+Node* LetterBoxUi::GetLetterImage() const {
+    return letterImage ? letterImage->GetNode() : nullptr;
+}
 
-Vec2 LetterBoxUi::GetCenterPosition() const { return GetNode()->WorldPosition(); }
+Vec2 LetterBoxUi::GetCenterPosition() const {
+    return GetNode()->WorldPosition();
+}
 
 bool LetterBoxUi::IsNeighbor(Core::Models::BoardIndex target) const {
     return std::abs(target.row - boardIndex.row) + std::abs(target.column - boardIndex.column) == 1;
@@ -228,7 +238,8 @@ void LetterBoxUi::ShiftBoardIndex() {
 }
 
 Vec2 LetterBoxUi::TargetLocalPosition() const {
-    return {boxSize * (static_cast<float>(boardIndex.column) + 0.5f), boxSize * (static_cast<float>(boardIndex.row) + 0.5f)};
+    return {boxSize * (static_cast<float>(boardIndex.column) + 0.5f),
+            boxSize * (static_cast<float>(boardIndex.row) + 0.5f)};
 }
 
 void LetterBoxUi::SnapToBoardIndex() {
@@ -279,11 +290,12 @@ void LetterBoxUi::SetTheme(const LetterBoxTheme& theme) {
     letterImage->SetColor(theme.textColor.WithAlpha(letterImage->GetAlpha()));
     // A revealed cell keeps drawing above its neighbours, or its reveal frame would cover it.
     SetCanvasSortOrders(revealed ? HighlightBaseOrder : DefaultBaseOrder);
-    if (!(isExploding && IsCombo()))
-        baseSortOrder = topBackgroundImage->GetNode()->SortingOrder() - TopOffset;
+    if (!(isExploding && IsCombo())) baseSortOrder = topBackgroundImage->GetNode()->SortingOrder() - TopOffset;
 }
 
-void LetterBoxUi::ThemeChanged() { SetTheme(BoardServices::Current().currentLetterBoxTheme()); }
+void LetterBoxUi::ThemeChanged() {
+    SetTheme(BoardServices::Current().currentLetterBoxTheme());
+}
 
 void LetterBoxUi::SetDefaultSprites() {
     RestoreSortOrders();
@@ -339,7 +351,9 @@ void LetterBoxUi::PopForSelection() {
     popTween = pop;
 }
 
-void LetterBoxUi::Deselect() { SetDefaultSprites(); }
+void LetterBoxUi::Deselect() {
+    SetDefaultSprites();
+}
 
 void LetterBoxUi::StartIncorrectAnimation() {
     RestoreSortOrders();
@@ -485,25 +499,37 @@ void LetterBoxUi::SetShadowVisible(bool visible) {
     if (shadowImage) shadowImage->GetNode()->SetActive(visible);
 }
 
-bool LetterBoxUi::IsShadowVisible() const { return shadowImage && shadowImage->GetNode()->ActiveSelf(); }
+bool LetterBoxUi::IsShadowVisible() const {
+    return shadowImage && shadowImage->GetNode()->ActiveSelf();
+}
 
 void LetterBoxUi::SetGroupAlpha(float alpha) {
     if (group) group->alpha = alpha;
 }
 
-float LetterBoxUi::GetGroupAlpha() const { return group ? group->alpha : 1.0f; }
+float LetterBoxUi::GetGroupAlpha() const {
+    return group ? group->alpha : 1.0f;
+}
 
-void LetterBoxUi::SetLetterAlpha(float alpha) { letterImage->SetAlpha(alpha); }
+void LetterBoxUi::SetLetterAlpha(float alpha) {
+    letterImage->SetAlpha(alpha);
+}
 
-void LetterBoxUi::SetLetterColor(Engine::Color color) { letterImage->SetColor(color); }
+void LetterBoxUi::SetLetterColor(Engine::Color color) {
+    letterImage->SetColor(color);
+}
 
-const std::string& LetterBoxUi::CurrentMainSprite() const { return backgroundImage->GetSprite(); }
-const std::string& LetterBoxUi::CurrentTopSprite() const { return topBackgroundImage->GetSprite(); }
+const std::string& LetterBoxUi::CurrentMainSprite() const {
+    return backgroundImage->GetSprite();
+}
+const std::string& LetterBoxUi::CurrentTopSprite() const {
+    return topBackgroundImage->GetSprite();
+}
 
 void LetterBoxUi::ApplyName() {
-    GetNode()->SetName(std::string("W") + std::to_string(letterData.wordId) + ",  L" + std::to_string(letterData.letterId) + " | " +
-                       letterData.letter + " | row:" + std::to_string(boardIndex.row) +
-                       ", col:" + std::to_string(boardIndex.column));
+    GetNode()->SetName(std::string("W") + std::to_string(letterData.wordId) + ",  L" +
+                       std::to_string(letterData.letterId) + " | " + letterData.letter +
+                       " | row:" + std::to_string(boardIndex.row) + ", col:" + std::to_string(boardIndex.column));
 }
 
 }  // namespace GameSystem::UI::LetterBox

@@ -19,14 +19,13 @@ struct Picture {
 
 // File names stay ASCII so the asset tree survives any archive tool.
 constexpr std::array<Picture, 32> kPictures = {{
-    {"A", "a", "a"},         {"B", "b", "b"},         {"C", "c", "c"},         {"Ç", "ç", "c-cedilla"},
-    {"D", "d", "d"},         {"E", "e", "e"},         {"F", "f", "f"},         {"G", "g", "g"},
-    {"Ğ", "ğ", "g-breve"},   {"H", "h", "h"},         {"I", "ı", "i-dotless"}, {"İ", "i", "i-dotted"},
-    {"J", "j", "j"},         {"K", "k", "k"},         {"L", "l", "l"},         {"M", "m", "m"},
-    {"N", "n", "n"},         {"O", "o", "o"},         {"Ö", "ö", "o-umlaut"},  {"P", "p", "p"},
-    {"R", "r", "r"},         {"S", "s", "s"},         {"Ş", "ş", "s-cedilla"}, {"T", "t", "t"},
-    {"U", "u", "u"},         {"Ü", "ü", "u-umlaut"},  {"V", "v", "v"},         {"Y", "y", "y"},
-    {"Z", "z", "z"},         {"Q", "q", "q"},         {"X", "x", "x"},         {"W", "w", "w"},
+    {"A", "a", "a"},         {"B", "b", "b"},        {"C", "c", "c"},         {"Ç", "ç", "c-cedilla"}, {"D", "d", "d"},
+    {"E", "e", "e"},         {"F", "f", "f"},        {"G", "g", "g"},         {"Ğ", "ğ", "g-breve"},   {"H", "h", "h"},
+    {"I", "ı", "i-dotless"}, {"İ", "i", "i-dotted"}, {"J", "j", "j"},         {"K", "k", "k"},         {"L", "l", "l"},
+    {"M", "m", "m"},         {"N", "n", "n"},        {"O", "o", "o"},         {"Ö", "ö", "o-umlaut"},  {"P", "p", "p"},
+    {"R", "r", "r"},         {"S", "s", "s"},        {"Ş", "ş", "s-cedilla"}, {"T", "t", "t"},         {"U", "u", "u"},
+    {"Ü", "ü", "u-umlaut"},  {"V", "v", "v"},        {"Y", "y", "y"},         {"Z", "z", "z"},         {"Q", "q", "q"},
+    {"X", "x", "x"},         {"W", "w", "w"},
 }};
 
 }  // namespace

@@ -53,10 +53,13 @@ std::string WordList(const std::vector<Word>& words, const std::vector<int>& ids
     return text;
 }
 
-bool IsInteger(const Engine::OrderedJson& value) { return value.is_number_integer(); }
+bool IsInteger(const Engine::OrderedJson& value) {
+    return value.is_number_integer();
+}
 
 // The exact keys the level files carry, with the kind of value each must hold.
-bool CheckKeys(const Engine::OrderedJson& object, const std::vector<std::pair<std::string, bool (*)(const Engine::OrderedJson&)>>& keys,
+bool CheckKeys(const Engine::OrderedJson& object,
+               const std::vector<std::pair<std::string, bool (*)(const Engine::OrderedJson&)>>& keys,
                const std::string& what, const std::function<void(std::string)>& error) {
     bool ok = true;
     for (const auto& [key, test] : keys) {
@@ -253,8 +256,9 @@ void FallingWordsLevelChecker::CheckFolder(const FallingWordsFolder& folder) {
     if (byId.empty()) Error(folder.folder, -1, "", "", "holds no level files");
     for (int id = 0; !byId.empty() && id <= byId.rbegin()->first; ++id) {
         if (!byId.count(id)) {
-            Error(folder.folder, id, "", "", "level file " + folder.filePrefix + std::to_string(id) +
-                                                 ".json is missing; the levels after it are never reached");
+            Error(folder.folder, id, "", "",
+                  "level file " + folder.filePrefix + std::to_string(id) +
+                      ".json is missing; the levels after it are never reached");
         }
     }
     Engine::Resources resources(assetRoot);
@@ -269,7 +273,8 @@ void FallingWordsLevelChecker::CheckFolder(const FallingWordsFolder& folder) {
         if (CheckLevelText(file, *text, id, &summary) < 0) continue;
         if (static_cast<std::size_t>(ErrorCount()) != before) continue;
         // The game reads the file through its own loader; it must see the same level.
-        const std::optional<Level> loaded = Core::Models::FileReader::GetDataFromFile<Level>(name, folder.folder, resources);
+        const std::optional<Level> loaded =
+            Core::Models::FileReader::GetDataFromFile<Level>(name, folder.folder, resources);
         const std::optional<Level> parsed = Engine::ParseRecord<Level>(*text);
         if (!loaded || !parsed || !(*loaded == *parsed))
             Error(file, id, "", "", "the game's level loader does not read the same level from it");
@@ -319,7 +324,11 @@ int FallingWordsLevelChecker::CheckLevelText(const std::string& file, std::strin
             continue;
         }
         cellsOk &= CheckKeys(letterList[i],
-                             {{"wordId", IsInteger}, {"letterId", IsInteger}, {"letter", isString}, {"row", IsInteger}, {"col", IsInteger}},
+                             {{"wordId", IsInteger},
+                              {"letterId", IsInteger},
+                              {"letter", isString},
+                              {"row", IsInteger},
+                              {"col", IsInteger}},
                              what, shapeError);
     }
     if (!cellsOk) return -1;
@@ -333,7 +342,8 @@ int FallingWordsLevelChecker::CheckLevelText(const std::string& file, std::strin
     }
     topic = record.topic;
     if (expectedLevelId >= 0 && record.levelId != expectedLevelId)
-        error("has levelId " + std::to_string(record.levelId) + "; its file name says " + std::to_string(expectedLevelId));
+        error("has levelId " + std::to_string(record.levelId) + "; its file name says " +
+              std::to_string(expectedLevelId));
     level = record.levelId;
     if (topic.empty()) error("has no topic");
     if (record.words.size() < 2) error("has fewer than 2 words");
@@ -394,7 +404,8 @@ int FallingWordsLevelChecker::CheckLevelText(const std::string& file, std::strin
             continue;
         }
         if (!byIdentity.emplace(std::make_pair(cell.wordId, cell.letterId), static_cast<int>(i)).second) {
-            wordError(word.word, where + ": letter " + std::to_string(cell.letterId) + " of the word is on the board twice");
+            wordError(word.word,
+                      where + ": letter " + std::to_string(cell.letterId) + " of the word is on the board twice");
             cellsOk = false;
         }
         if (letters[cell.letterId] != cell.letter) {
@@ -436,8 +447,8 @@ int FallingWordsLevelChecker::CheckLevelText(const std::string& file, std::strin
     const auto startList = FallingWordsAvailableWordChecker::Find(words, cells);
     bool allPaths = true;
     for (const Word& word : words) {
-        const bool listed = std::any_of(startList.begin(), startList.end(),
-                                        [&](const auto& entry) { return entry.wordId == word.id; });
+        const bool listed =
+            std::any_of(startList.begin(), startList.end(), [&](const auto& entry) { return entry.wordId == word.id; });
         if (!listed) {
             wordError(word.word, "is not a path of neighbouring cells in letter order on the starting board");
             allPaths = false;

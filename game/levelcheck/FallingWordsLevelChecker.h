@@ -14,7 +14,7 @@ namespace GameSystem::LevelCheck {
 
 // One shipped folder of falling-words levels: every file in it is a level, "<prefix><id>.json".
 struct FallingWordsFolder {
-    std::string folder;  // under the asset root, "Data/LevelData/FallingWordsMechanics/FWLevels"
+    std::string folder;      // under the asset root, "Data/LevelData/FallingWordsMechanics/FWLevels"
     std::string filePrefix;  // "FallingWordsLevel"
 };
 
@@ -32,7 +32,7 @@ public:
     struct PlayOutcome {
         bool neverStuck = true;
         long long statesSeen = 0;
-        bool exhaustive = true;  // false: a random sample of orders was played
+        bool exhaustive = true;             // false: a random sample of orders was played
         std::vector<int> foundBeforeStuck;  // word ids, in the order found, when it got stuck
         std::vector<int> leftWhenStuck;
     };

@@ -187,7 +187,7 @@ private:
     std::vector<LevelFileSummary> summaries;
     bool dictionaryTried = false;
     bool dictionaryLoaded = false;
-    Core::Logic::DictionaryWords dictionary;  // mapped with its index, as the game holds it
+    Core::Logic::DictionaryWords dictionary;      // mapped with its index, as the game holds it
     std::map<std::string, AllowList> allowLists;  // by file name
     // Lower-case blocked words by block list file name; none when the language has no list.
     std::map<std::string, std::optional<std::unordered_set<std::string>>> blockLists;

@@ -56,7 +56,8 @@ ComboIndicator* ComboIndicator::Create(Node* parent, Vec2 worldPosition, int com
 
     Node* points = Pill(node, "Points", {0, 0}, {230.0f, 96.0f}, Palette::Sun, Engine::Color::Hex(0xE09A1F));
     badge->pointsText = Label(points, 54.0f, Palette::Ink);
-    badge->counterImage = Pill(node, "Counter", {140.0f, 46.0f}, {104.0f, 72.0f}, Palette::Coral, Engine::Color::Hex(0xC43C45));
+    badge->counterImage =
+        Pill(node, "Counter", {140.0f, 46.0f}, {104.0f, 72.0f}, Palette::Coral, Engine::Color::Hex(0xC43C45));
     badge->counterImage->localRotation = -8.0f;
     badge->counterText = Label(badge->counterImage, 44.0f, Engine::Color::White());
     badge->Initialize(comboCount);
@@ -75,7 +76,8 @@ void ComboIndicator::Initialize(int comboCount) {
 
     Node* node = GetNode();
     node->anchoredPosition += Vec2{0.0f, JumpHeight};
-    Engine::TweenAnchorPos(node, node->anchoredPosition + Vec2{0.0f, RiseHeight}, RiseTime).SetEase(Engine::Ease::OutQuad);
+    Engine::TweenAnchorPos(node, node->anchoredPosition + Vec2{0.0f, RiseHeight}, RiseTime)
+        .SetEase(Engine::Ease::OutQuad);
     group->alpha = 0.0f;
     Engine::Ref<Node> self(node);
     auto fades = Engine::MakeSequence(node);

@@ -132,9 +132,13 @@ void LetterSlotUI::ShowHintedLetter() {
     ChangeSprite(true);
 }
 
-void LetterSlotUI::HideText() { letterText->GetNode()->SetActive(false); }
+void LetterSlotUI::HideText() {
+    letterText->GetNode()->SetActive(false);
+}
 
-bool LetterSlotUI::IsTextShown() const { return letterText->GetNode()->ActiveSelf(); }
+bool LetterSlotUI::IsTextShown() const {
+    return letterText->GetNode()->ActiveSelf();
+}
 
 bool LetterSlotUI::IsTileShown() const {
     return backgroundImage->GetNode()->ActiveSelf() && backgroundImage->GetAlpha() > 0.0f;

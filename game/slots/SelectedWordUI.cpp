@@ -43,8 +43,12 @@ SelectedWordUI* SelectedWordUI::Create(Engine::Node* parent, Engine::Vec2 positi
     return label;
 }
 
-void SelectedWordUI::Awake() { Subscribe(); }
-void SelectedWordUI::Start() { Subscribe(); }
+void SelectedWordUI::Awake() {
+    Subscribe();
+}
+void SelectedWordUI::Start() {
+    Subscribe();
+}
 
 void SelectedWordUI::Subscribe() {
     if (subscribed) return;
@@ -88,6 +92,8 @@ void SelectedWordUI::SetSelectedWordText(const std::string& word) {
     }
 }
 
-const std::string& SelectedWordUI::GetText() const { return selectedWordText->GetText(); }
+const std::string& SelectedWordUI::GetText() const {
+    return selectedWordText->GetText();
+}
 
 }  // namespace GameSystem::Slot::UI

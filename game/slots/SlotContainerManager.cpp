@@ -135,7 +135,9 @@ void SlotContainerManager::SlideSelectedLetterBoxesAnimated(std::vector<Node*> l
     slot->TakeLetterTextsAndAnimate(std::move(letterImageList), std::move(finishAction));
 }
 
-void SlotContainerManager::FlashSlotForHint(int wordId, int letterId) { GetWordSlot(wordId)->FlashSlotForHint(letterId); }
+void SlotContainerManager::FlashSlotForHint(int wordId, int letterId) {
+    GetWordSlot(wordId)->FlashSlotForHint(letterId);
+}
 
 void SlotContainerManager::TurnWordSlotsIntoCircles() {
     for (WordSlotUI* slot : wordSlotList) slot->TurnIntoCircle();
@@ -143,7 +145,8 @@ void SlotContainerManager::TurnWordSlotsIntoCircles() {
 
 void SlotContainerManager::MakeWordSlotsFlyToBrainImage() {
     const int count = static_cast<int>(wordSlotList.size());
-    for (int i = 0; i < count; ++i) wordSlotList[static_cast<size_t>(i)]->FlyToBrain(count, 1.5f + static_cast<float>(i) * 0.1f);
+    for (int i = 0; i < count; ++i)
+        wordSlotList[static_cast<size_t>(i)]->FlyToBrain(count, 1.5f + static_cast<float>(i) * 0.1f);
 }
 
 void SlotContainerManager::MakeWordSlotsDisappear() {

@@ -1,9 +1,9 @@
 #include "game/slots/SlotServices.h"
 
 #include "core/data/Constants.h"
+#include "core/utils/SpriteService.h"
 #include "engine/storage/Preferences.h"
 #include "game/board/BoardServices.h"
-#include "core/utils/SpriteService.h"
 #include "game/themes/ThemeManager.h"
 
 namespace GameSystem::Slot::UI {
@@ -17,7 +17,9 @@ SlotServices& Installed() {
 
 }  // namespace
 
-const SlotServices& SlotServices::Current() { return Installed(); }
+const SlotServices& SlotServices::Current() {
+    return Installed();
+}
 
 SlotServices SlotServices::Defaults() {
     using GameSystem::UI::Board::BoardServices;
@@ -46,6 +48,8 @@ void SlotServices::Install(SlotServices services) {
     Installed() = std::move(services);
 }
 
-void SlotServices::Reset() { Installed() = Defaults(); }
+void SlotServices::Reset() {
+    Installed() = Defaults();
+}
 
 }  // namespace GameSystem::Slot::UI

@@ -145,8 +145,8 @@ void WordSlotUI::Initialize(int wordIdIn, const std::string& wordIn, float edgeS
     const bool showSolved = wordIsSolved && SlotServices::IsCombo();
     found = showSolved;
 
-    slotBackground->sizeDelta = Vec2{static_cast<float>(length) * BarUnitsPerLetter, BarUnitsHigh} *
-                                slotBackgroundScaleModifier;
+    slotBackground->sizeDelta =
+        Vec2{static_cast<float>(length) * BarUnitsPerLetter, BarUnitsHigh} * slotBackgroundScaleModifier;
     const auto theme = services.currentLetterBoxTheme();
     const std::string barSprite = services.getSlotBackgroundSprite();
     slotBackgroundImage->SetSprite(barSprite);
@@ -177,7 +177,9 @@ LetterSlotUI* WordSlotUI::GetLetterSlot(int letterId) const {
     return letterSlotList[letterId];
 }
 
-float WordSlotUI::LetterOffset(int letterIndex) const { return LetterOffset(letterIndex, GetLength()); }
+float WordSlotUI::LetterOffset(int letterIndex) const {
+    return LetterOffset(letterIndex, GetLength());
+}
 
 float WordSlotUI::LetterOffset(int letterIndex, int length) {
     if (!SlotServices::Current().isBrainSystemAvailable()) return 0.0f;
@@ -325,7 +327,9 @@ void WordSlotUI::FlyToBrain(int wordCount, float delay) {
         });
 }
 
-void WordSlotUI::Disappear() { Engine::TweenFade(fadeGroup, 0.0f, 0.2f); }
+void WordSlotUI::Disappear() {
+    Engine::TweenFade(fadeGroup, 0.0f, 0.2f);
+}
 
 void WordSlotUI::DisableAllEffects() {
     effectsShouldBeDisabled = true;

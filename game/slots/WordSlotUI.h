@@ -44,8 +44,8 @@ public:
     static constexpr int FlyingLetterOrder = 60;
     static constexpr int EffectsOrder = 7;
 
-    Engine::Node* slotBackground = nullptr;             // the bar's node (lip and face)
-    Engine::Image* slotBackgroundImage = nullptr;       // the bar's face
+    Engine::Node* slotBackground = nullptr;        // the bar's node (lip and face)
+    Engine::Image* slotBackgroundImage = nullptr;  // the bar's face
     Engine::FadeGroup* slotBackgroundGroup = nullptr;
     Engine::FadeGroup* fadeGroup = nullptr;
     Engine::ParticleEmitter* circleSlotParticleEmitter = nullptr;

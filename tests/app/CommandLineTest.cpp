@@ -8,9 +8,11 @@ namespace {
 using App::ParseCommandLine;
 
 TEST(CommandLineTest, AcceptsEveryOptionWithItsValue) {
-    auto r = ParseCommandLine({"--headless", "--frames", "10", "--screenshot=out.png", "--window", "720x1280",
-                               "--data-dir", "/tmp/d", "--assets", "a", "--lang", "en", "--seed", "42",
-                               "--autoplay", "3", "--script", "s.txt", "--dump-state", "vokarin://promo/coins"});
+    auto r = ParseCommandLine({"--headless", "--frames", "10",           "--screenshot=out.png",
+                               "--window",   "720x1280", "--data-dir",   "/tmp/d",
+                               "--assets",   "a",        "--lang",       "en",
+                               "--seed",     "42",       "--autoplay",   "3",
+                               "--script",   "s.txt",    "--dump-state", "vokarin://promo/coins"});
     ASSERT_TRUE(r.Ok()) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -33,15 +35,9 @@ TEST(CommandLineTest, BadInputNamesTheCulpritInOneLine) {
         std::string mustMention;
     };
     const Case cases[] = {
-        {{"--bogus"}, "--bogus"},
-        {{"--frames"}, "--frames"},
-        {{"--frames", "ten"}, "ten"},
-        {{"--frames", "-1"}, "--frames"},
-        {{"--window", "540"}, "540"},
-        {{"--window", "10x10"}, "10x10"},
-        {{"--lang", "de"}, "de"},
-        {{"--autoplay", "0"}, "--autoplay"},
-        {{"--headless=yes"}, "--headless"},
+        {{"--bogus"}, "--bogus"},         {{"--frames"}, "--frames"},          {{"--frames", "ten"}, "ten"},
+        {{"--frames", "-1"}, "--frames"}, {{"--window", "540"}, "540"},        {{"--window", "10x10"}, "10x10"},
+        {{"--lang", "de"}, "de"},         {{"--autoplay", "0"}, "--autoplay"}, {{"--headless=yes"}, "--headless"},
         {{"link1", "link2"}, "link2"},
     };
     for (const auto& c : cases) {
@@ -73,9 +69,9 @@ TEST(ScriptParseTest, ReadsStepsAndSkipsComments) {
 
 TEST(ScriptParseTest, ABadLineStopsWithItsNumber) {
     const std::pair<const char*, const char*> cases[] = {
-        {"wait 1\njump 3\n", "line 2"},      {"press 1\n", "line 1"},        {"frames -2\n", "line 1"},
-        {"wait 1\n\nkey home\n", "line 3"},  {"drag 1 2 3\n", "line 1"},     {"release now\n", "line 1"},
-        {"drag 0 0 0 1 fast\n", "line 1"},   {"wait nan\n", "line 1"},      {"probe 1\n", "line 1"},
+        {"wait 1\njump 3\n", "line 2"},     {"press 1\n", "line 1"},    {"frames -2\n", "line 1"},
+        {"wait 1\n\nkey home\n", "line 3"}, {"drag 1 2 3\n", "line 1"}, {"release now\n", "line 1"},
+        {"drag 0 0 0 1 fast\n", "line 1"},  {"wait nan\n", "line 1"},   {"probe 1\n", "line 1"},
     };
     for (auto [text, where] : cases) {
         auto r = App::ParseScript(text);

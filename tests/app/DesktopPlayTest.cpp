@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
 #include "tests/support/GameProcess.h"
 
 namespace {
@@ -18,7 +19,9 @@ namespace fs = std::filesystem;
 using TestSupport::RunResult;
 
 // The environment words first, as these tests read best.
-RunResult RunGame(const std::string& env, const std::string& args) { return TestSupport::RunGame(args, env); }
+RunResult RunGame(const std::string& env, const std::string& args) {
+    return TestSupport::RunGame(args, env);
+}
 
 std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -21,9 +21,8 @@ using TestSupport::RunResult;
 class ExecutableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("vk-exe-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("vk-exe-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -51,7 +50,8 @@ TEST_F(ExecutableTest, HelpAndVersion) {
 
 TEST_F(ExecutableTest, HeadlessScreenshotNeedsNoDisplay) {
     fs::path png = dir / "out.png";
-    RunResult r = RunGame("--headless --frames 10 --screenshot " + png.string() + " --data-dir " + (dir / "d").string());
+    RunResult r =
+        RunGame("--headless --frames 10 --screenshot " + png.string() + " --data-dir " + (dir / "d").string());
     EXPECT_EQ(r.status, 0) << r.output;
     Engine::PixelBuffer pixels;
     ASSERT_TRUE(Engine::LoadPngPixels(png.string(), pixels)) << "not a readable PNG";
@@ -86,7 +86,8 @@ TEST_F(ExecutableTest, AutoplayedLevelsAreSavedForTheirLanguage) {
     for (Case c : {Case{"tr", "\"currentLevelId\": 3", "\"currentLevelEnglishId\": 0"},
                    Case{"en", "\"currentLevelEnglishId\": 3", "\"currentLevelId\": 0"}}) {
         std::string data = (dir / c.lang).string();
-        RunResult play = RunGame(std::string("--headless --seed 7 --autoplay 3 --lang ") + c.lang + " --data-dir " + data);
+        RunResult play =
+            RunGame(std::string("--headless --seed 7 --autoplay 3 --lang ") + c.lang + " --data-dir " + data);
         EXPECT_EQ(play.status, 0) << play.output;
         EXPECT_NE(play.output.find("autoplay: 3 levels, "), std::string::npos) << play.output;
         RunResult dump = RunGame("--dump-state --data-dir " + data);
@@ -125,8 +126,12 @@ TEST_F(ExecutableTest, FirstSessionThroughTheFinishToTheMenuAndBackAfterARestart
                             "wait 1.5\n"
                             "drag 0 0 0 4   # YATAK\n"
                             "wait 5\n"
-                            "screenshot " << shot.string() << "\n"
-                            "dump " << finished.string() << "\n"
+                            "screenshot "
+                         << shot.string()
+                         << "\n"
+                            "dump "
+                         << finished.string()
+                         << "\n"
                             "tap NextLevelButton\n"
                             "wait 4\n"
                             "key back\n"
@@ -137,9 +142,11 @@ TEST_F(ExecutableTest, FirstSessionThroughTheFinishToTheMenuAndBackAfterARestart
                             "wait 0.5\n"
                             "tap CloseButton\n"
                             "wait 1\n"
-                            "dump " << menu.string() << "\n";
+                            "dump "
+                         << menu.string() << "\n";
     std::ofstream(second) << "wait 6\n"
-                             "dump " << restarted.string() << "\n";
+                             "dump "
+                          << restarted.string() << "\n";
     const std::string data = " --data-dir " + (dir / "d").string();
     RunResult r = RunGame("--headless --seed 5 --script " + first.string() + data);
     ASSERT_EQ(r.status, 0) << r.output;

@@ -68,7 +68,8 @@ protected:
         size_t differ = 0;
         for (size_t i = 0; i < pa.argb.size(); ++i)
             for (int shift : {0, 8, 16})
-                if (std::abs(static_cast<int>((pa.argb[i] >> shift) & 0xFF) - static_cast<int>((pb.argb[i] >> shift) & 0xFF)) > 8) {
+                if (std::abs(static_cast<int>((pa.argb[i] >> shift) & 0xFF) -
+                             static_cast<int>((pb.argb[i] >> shift) & 0xFF)) > 8) {
                     ++differ;
                     break;
                 }

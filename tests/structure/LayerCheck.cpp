@@ -24,11 +24,15 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
     return table;
 }
 
-bool MayIncludeSdl(const std::string& layer) { return layer == "engine/sdl" || layer == "app"; }
+bool MayIncludeSdl(const std::string& layer) {
+    return layer == "engine/sdl" || layer == "app";
+}
 
 }  // namespace
 
-std::string LayerViolation::Describe() const { return file + ":" + std::to_string(line) + ": includes " + include; }
+std::string LayerViolation::Describe() const {
+    return file + ":" + std::to_string(line) + ": includes " + include;
+}
 
 std::string LayerOf(const std::string& path) {
     if (path.rfind("engine/sdl/", 0) == 0) return "engine/sdl";

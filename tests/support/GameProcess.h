@@ -10,7 +10,7 @@ namespace TestSupport {
 
 // What a run of the game executable printed and how it ended.
 struct RunResult {
-    int status = -1;  // exit status; -1 when it did not exit normally
+    int status = -1;     // exit status; -1 when it did not exit normally
     std::string output;  // stdout and stderr together
 };
 

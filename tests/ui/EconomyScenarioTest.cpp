@@ -59,7 +59,6 @@ protected:
         return {};
     }
 
-
     Engine::Node* OpenDialogNamed(const std::string& name) {
         Engine::Node* dialog = dialogs->CurrentDialog();
         return dialog && dialog->Name().find(name) != std::string::npos ? dialog : nullptr;

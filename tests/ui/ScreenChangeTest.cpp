@@ -2,12 +2,11 @@
 // the header's buttons on each screen.
 #include <gtest/gtest.h>
 
-#include "engine/storage/Templates.h"
-
 #include "core/localization/StringService.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/FadeGroup.h"
 #include "engine/scene/Text.h"
+#include "engine/storage/Templates.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/CanvasAnimator.h"
 #include "ui/menu/MenuCanvasUI.h"

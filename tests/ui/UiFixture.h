@@ -6,7 +6,6 @@
 
 #include "core/data/DataManager.h"
 #include "core/localization/LanguageManager.h"
-#include "game/letterbox/LetterBoxUi.h"
 #include "core/logic/GameEventPublisher.h"
 #include "core/logic/GameManager.h"
 #include "core/logic/LevelDataHolder.h"
@@ -17,6 +16,7 @@
 #include "engine/storage/MemoryPreferences.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Resources.h"
+#include "game/letterbox/LetterBoxUi.h"
 #include "tests/support/RuntimeFixture.h"
 #include "ui/CanvasManager.h"
 #include "ui/dialogs/CustomLevelSetter.h"

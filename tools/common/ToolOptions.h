@@ -61,7 +61,8 @@ public:
             }
             const auto v = values.find(arg);
             const auto r = repeated.find(arg);
-            if (v == values.end() && r == repeated.end()) throw ToolOptionError("unknown option " + arg + " (see --help)");
+            if (v == values.end() && r == repeated.end())
+                throw ToolOptionError("unknown option " + arg + " (see --help)");
             if (!inlineValue) {
                 if (i + 1 >= argc) throw ToolOptionError(arg + " needs a value");
                 value = argv[++i];

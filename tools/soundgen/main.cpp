@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/common/ToolOptions.h"
 #include "core/audio/SoundSynth.h"
+#include "tools/common/ToolOptions.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
         musicMs += ms;
         if (!emit(clip, ms, SoundSynth::MusicCharacter(piece))) return Fail("cannot write " + clip.name);
     }
-    std::printf("%d files in %s; clips %.1f ms, music %.1f ms, total %.1f ms\n", written, outDir.string().c_str(), clipMs,
-                musicMs, clipMs + musicMs);
+    std::printf("%d files in %s; clips %.1f ms, music %.1f ms, total %.1f ms\n", written, outDir.string().c_str(),
+                clipMs, musicMs, clipMs + musicMs);
     return 0;
 }

@@ -47,7 +47,9 @@ float SponsorCardAdService::FailRateFromEnvironment() {
 
 SponsorCardAdService::SponsorCardAdService() : failRate(FailRateFromEnvironment()) {}
 
-SponsorCardAdService::SponsorCardAdService(float rate) { SetFailRate(rate); }
+SponsorCardAdService::SponsorCardAdService(float rate) {
+    SetFailRate(rate);
+}
 
 SponsorCardAdService::~SponsorCardAdService() {
     // A card still up goes with its service, and must not call back into it.
@@ -62,7 +64,9 @@ void SponsorCardAdService::SetFailRate(float rate) {
     failRate = std::isfinite(rate) ? std::fmin(1.0f, std::fmax(0.0f, rate)) : 0.0f;
 }
 
-SponsorCardUI* SponsorCardAdService::ActiveCard() const { return card.Get(); }
+SponsorCardUI* SponsorCardAdService::ActiveCard() const {
+    return card.Get();
+}
 
 void SponsorCardAdService::Initialize(const std::string&) {
     // Nothing to reach over the network: ready on the next frame, as an SDK would answer later.
@@ -99,7 +103,8 @@ void SponsorCardAdService::ShowRewardedAd(const std::string& unit) {
         return;
     }
     const auto& catalogue = SponsorCardUI::Catalogue();
-    const SponsorCard& sponsor = catalogue[static_cast<size_t>(Random::Instance().Range(0, static_cast<int>(catalogue.size())))];
+    const SponsorCard& sponsor =
+        catalogue[static_cast<size_t>(Random::Instance().Range(0, static_cast<int>(catalogue.size())))];
     SponsorCardUI* shown = SponsorCardUI::Create(parent, sponsor, Localization::LanguageManager::GetLanguage());
     card = shown;
     state = State::Showing;
@@ -108,7 +113,9 @@ void SponsorCardAdService::ShowRewardedAd(const std::string& unit) {
     if (listeners.displayed) listeners.displayed(Info());
 }
 
-std::string SponsorCardAdService::NetworkName(const std::string&) const { return kNetworkName; }
+std::string SponsorCardAdService::NetworkName(const std::string&) const {
+    return kNetworkName;
+}
 
 void SponsorCardAdService::Tick(float dt) {
     if (initializing) {

@@ -101,8 +101,8 @@ SponsorCardUI* SponsorCardUI::Create(Node* parent, const SponsorCard& sponsor, E
     UiKit::MakeSprite(hero, "Picture", sponsor.sprite, {0, -10}, {360, 360});
 
     const float heroHalfWidth = kCardSize.x * 0.5f - kHeroInset;
-    Node* tag = UiKit::MakeNode(hero, "SponsorTag", {-heroHalfWidth + 40 + 120, kHeroHeight * 0.5f - 40 - 34},
-                                {240, 68});
+    Node* tag =
+        UiKit::MakeNode(hero, "SponsorTag", {-heroHalfWidth + 40 + 120, kHeroHeight * 0.5f - 40 - 34}, {240, 68});
     Node* tagLip = Node::Create("Lip", tag);
     tagLip->Stretch();
     tagLip->anchoredPosition = {0, -6};

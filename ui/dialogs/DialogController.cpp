@@ -1,4 +1,3 @@
-#include "ui/progressmap/ProgressMapChests.h"
 #include "ui/dialogs/DialogController.h"
 
 #include <algorithm>
@@ -9,20 +8,21 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SingleInstance.h"
 #include "engine/storage/Templates.h"
+#include "ui/brain/NewBrainMapUi.h"
 #include "ui/dialogs/CustomLevelSetterUi.h"
 #include "ui/dialogs/DialogArguments.h"
 #include "ui/dialogs/DictionaryDialogUI.h"
-#include "ui/dialogs/NoTicketsDialogUi.h"
 #include "ui/dialogs/InstructionDialogUI.h"
 #include "ui/dialogs/LanguageChangerDialogUi.h"
 #include "ui/dialogs/LoadingSpinnerUi.h"
+#include "ui/dialogs/NoTicketsDialogUi.h"
 #include "ui/dialogs/ReviewDialogUi.h"
 #include "ui/dialogs/SettingsUI.h"
 #include "ui/dialogs/ToastUI.h"
+#include "ui/progressmap/ProgressMapChests.h"
 #include "ui/progressmap/ProgressMapUi.h"
 #include "ui/rewards/ChestDialog.h"
 #include "ui/rewards/RewardDialogUI.h"
-#include "ui/brain/NewBrainMapUi.h"
 #include "ui/rewards/RewardDialogUiSegmentB.h"
 #include "ui/rewards/RewardDialogUiSegmentC.h"
 
@@ -116,9 +116,13 @@ void DialogController::Awake() {
     if (SingleInstance<DialogController>::Claim(this)) Interfaces::IDialogPresenter::Install(this);
 }
 
-void DialogController::OnDestroy() { Interfaces::IDialogPresenter::Uninstall(this); }
+void DialogController::OnDestroy() {
+    Interfaces::IDialogPresenter::Uninstall(this);
+}
 
-void DialogController::PresentToast(const std::string& message, float seconds) { ShowToast(message, seconds); }
+void DialogController::PresentToast(const std::string& message, float seconds) {
+    ShowToast(message, seconds);
+}
 
 void DialogController::PresentRewardDialog(const Data::RewardList& rewards, Enums::RewardSource source) {
     OpenRewardDialog(rewards, source);

@@ -57,7 +57,6 @@ public:
     std::deque<Engine::Ref<Engine::Node>> dialogQueue;
     bool isDialogOpen = false;
 
-
     void Awake() override;
     void OnDestroy() override;
     // What the layers below ask for (ads, links).

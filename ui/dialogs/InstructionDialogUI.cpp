@@ -1,4 +1,3 @@
-#include "ui/progressmap/ProgressMapChests.h"
 #include "ui/dialogs/InstructionDialogUI.h"
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "ui/dialogs/DialogKit.h"
 #include "ui/dialogs/PointerArt.h"
 #include "ui/dialogs/UiSounds.h"
+#include "ui/progressmap/ProgressMapChests.h"
 
 using namespace Engine;
 using Core::Enums::PowerUpType;

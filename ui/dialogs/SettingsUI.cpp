@@ -1,7 +1,5 @@
 #include "ui/dialogs/SettingsUI.h"
 
-#include "ui/dialogs/ReadabilitySettings.h"
-
 #include "core/analytics/AnalyticsSink.h"
 #include "core/data/Constants.h"
 #include "core/data/GameContext.h"
@@ -20,6 +18,7 @@
 #include "ui/dialogs/DialogFadeInOutHandler.h"
 #include "ui/dialogs/DialogKit.h"
 #include "ui/dialogs/LanguageChangerDialogUi.h"
+#include "ui/dialogs/ReadabilitySettings.h"
 #include "ui/dialogs/UiSounds.h"
 #include "ui/records/ProgressTransferDialogUi.h"
 

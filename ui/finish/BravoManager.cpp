@@ -24,11 +24,11 @@ constexpr float kGap = 12.0f;
 
 // Cube faces per colour set, so every theme gets a cheer in its own tone.
 Color CubeColour(int n) {
-    static const Color colours[] = {
-        Palette::Sun,    Palette::Coral,  Palette::Mint,   Palette::Indigo, Palette::Violet, Palette::Orchid,
-        Palette::Sun,    Palette::Coral,  Palette::Mint,   Palette::Indigo, Palette::Violet, Palette::Orchid,
-        Palette::Sun,    Palette::Coral,  Palette::Mint,   Palette::Indigo, Palette::Violet, Palette::Orchid,
-        Palette::Sun,    Palette::Coral,  Palette::Mint};
+    static const Color colours[] = {Palette::Sun,    Palette::Coral,  Palette::Mint,   Palette::Indigo, Palette::Violet,
+                                    Palette::Orchid, Palette::Sun,    Palette::Coral,  Palette::Mint,   Palette::Indigo,
+                                    Palette::Violet, Palette::Orchid, Palette::Sun,    Palette::Coral,  Palette::Mint,
+                                    Palette::Indigo, Palette::Violet, Palette::Orchid, Palette::Sun,    Palette::Coral,
+                                    Palette::Mint};
     return colours[n % (sizeof(colours) / sizeof(colours[0]))];
 }
 }  // namespace
@@ -56,7 +56,9 @@ std::vector<std::string> BravoStringHandler::Letters(const std::string& word) {
     return out;
 }
 
-BravoManager* BravoManager::Instance() { return instance; }
+BravoManager* BravoManager::Instance() {
+    return instance;
+}
 
 BravoManager* BravoManager::Create(Node* parent) {
     Node* root = UiKit::MakeStretched(parent, "Bravo");
@@ -143,7 +145,8 @@ void BravoManager::Bravo(Core::Interfaces::IBravoCelebrationCallback* newListene
     skipButton->SetActive(true);
     fireworks->Play();
 
-    currentWord = BravoStringHandler::words[Random::Instance().Range(0, static_cast<int>(BravoStringHandler::words.size()))];
+    currentWord =
+        BravoStringHandler::words[Random::Instance().Range(0, static_cast<int>(BravoStringHandler::words.size()))];
     const auto letters = BravoStringHandler::Letters(currentWord);
     CubeRow* row = letters.size() == 5 ? &five : &six;
     (row == &five ? six : five).root->SetActive(false);

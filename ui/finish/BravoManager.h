@@ -18,7 +18,8 @@ class Text;
 
 // The seven cheer words and the cube colour picked for a theme.
 struct BravoStringHandler {
-    static constexpr std::array<const char*, 7> words{"SÜPER", "ENFES", "BRAVO", "HARİKA", "MÜTHİŞ", "EFSANE", "ŞAHANE"};
+    static constexpr std::array<const char*, 7> words{"SÜPER",  "ENFES",  "BRAVO", "HARİKA",
+                                                      "MÜTHİŞ", "EFSANE", "ŞAHANE"};
     // The cube colour set for a theme id; themes outside 1..31 use 0.
     static int CubeColourIndex(int themeId);
     static std::string CubeSprite(int themeId);

@@ -24,13 +24,13 @@ LevelFeedbackHandler* LevelFeedbackHandler::Create(Node* parent, Vec2 position) 
 
     Node* ask = UiKit::MakeStretched(root, "FeedbackButtons");
     handler->buttons = ask->AddComponent<FadeGroup>();
-    Text* title = UiKit::MakeLabel(ask, "FeedbackTitle", StringService::Get(StringKeys::BEGENDIN_MI), 48,
-                                   Color::White());
+    Text* title =
+        UiKit::MakeLabel(ask, "FeedbackTitle", StringService::Get(StringKeys::BEGENDIN_MI), 48, Color::White());
     title->GetNode()->SetAnchors({0, 0.62f}, {1, 1});
     auto like = UiKit::MakeChunkyButton(ask, "LikeButton", StringService::Get(StringKeys::BEGENDIM), {-215, -50},
                                         {400, 130}, Palette::Mint, Color::Hex(0x23A867), 46);
-    auto dislike = UiKit::MakeChunkyButton(ask, "DislikeButton", StringService::Get(StringKeys::BEGENMEDIM),
-                                           {215, -50}, {400, 130}, Palette::Coral, Color::Hex(0xC93C41), 46);
+    auto dislike = UiKit::MakeChunkyButton(ask, "DislikeButton", StringService::Get(StringKeys::BEGENMEDIM), {215, -50},
+                                           {400, 130}, Palette::Coral, Color::Hex(0xC93C41), 46);
     like.button->onClick.AddListener([handler] { handler->FeedbackTapped(true); });
     dislike.button->onClick.AddListener([handler] { handler->FeedbackTapped(false); });
     handler->likeButton = like.node;
@@ -93,8 +93,12 @@ Routine LevelFeedbackHandler::ShowButtons() {
     buttons->blocksRaycasts = true;
 }
 
-bool LevelFeedbackHandler::AreButtonsShown() const { return buttons->GetNode()->ActiveSelf(); }
-bool LevelFeedbackHandler::AreButtonsTappable() const { return AreButtonsShown() && buttons->interactable; }
+bool LevelFeedbackHandler::AreButtonsShown() const {
+    return buttons->GetNode()->ActiveSelf();
+}
+bool LevelFeedbackHandler::AreButtonsTappable() const {
+    return AreButtonsShown() && buttons->interactable;
+}
 
 void LevelFeedbackHandler::FeedbackTapped(bool liked) {
     if (!buttons->interactable) return;

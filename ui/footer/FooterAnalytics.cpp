@@ -15,11 +15,16 @@ using Core::Enums::PowerUpType;
 
 const char* PowerUpName(PowerUpType type) {
     switch (type) {
-        case PowerUpType::Dictionary: return "dictionary";
-        case PowerUpType::Rewarded: return "rewarded";
-        case PowerUpType::Hint: return "hint";
-        case PowerUpType::Shuffle: return "shuffle";
-        case PowerUpType::Reveal: return "reveal";
+        case PowerUpType::Dictionary:
+            return "dictionary";
+        case PowerUpType::Rewarded:
+            return "rewarded";
+        case PowerUpType::Hint:
+            return "hint";
+        case PowerUpType::Shuffle:
+            return "shuffle";
+        case PowerUpType::Reveal:
+            return "reveal";
     }
     return "unknown";
 }
@@ -44,7 +49,8 @@ void SendLog(PowerUpType type, bool isCoinSink) {
 
 void ReportFtueAction(const char* action) {
     auto* gm = Core::Logic::GameManager::Instance();
-    if (gm && gm->IsFtue()) Core::Analytics::AnalyticsSink::Instance().Report("ftueAction", {{"action", std::string(action)}});
+    if (gm && gm->IsFtue())
+        Core::Analytics::AnalyticsSink::Instance().Report("ftueAction", {{"action", std::string(action)}});
 }
 
 }  // namespace GameSystem::UI::Footer::FooterAnalytics

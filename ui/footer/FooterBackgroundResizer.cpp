@@ -7,7 +7,9 @@
 
 namespace GameSystem::UI::Footer {
 
-float FooterBackgroundResizer::BottomOffsetFor(float dpi) { return -std::trunc(dpi / 160.0f * kExtensionDp); }
+float FooterBackgroundResizer::BottomOffsetFor(float dpi) {
+    return -std::trunc(dpi / 160.0f * kExtensionDp);
+}
 
 void FooterBackgroundResizer::Start() {
     Engine::Runtime* runtime = Engine::Runtime::Current();

@@ -15,7 +15,9 @@ void Show(Component* c, bool on) {
 void Show(Node* n, bool on) {
     if (n) n->SetActive(on);
 }
-bool Shown(const Component* c) { return c && c->GetNode()->ActiveSelf(); }
+bool Shown(const Component* c) {
+    return c && c->GetNode()->ActiveSelf();
+}
 }  // namespace
 
 void FooterButtonUiHandler::SetUi(int count, const std::string& price, bool circularLook) {
@@ -48,8 +50,14 @@ void FooterButtonUiHandler::InstructionFinished(bool circularLook) {
     Show(badgeBackground, !circularLook);
 }
 
-bool FooterButtonUiHandler::IsShowingCount() const { return Shown(countText); }
-bool FooterButtonUiHandler::IsShowingPrice() const { return priceContainer && priceContainer->ActiveSelf(); }
-bool FooterButtonUiHandler::IsBadgeBackgroundShown() const { return Shown(badgeBackground); }
+bool FooterButtonUiHandler::IsShowingCount() const {
+    return Shown(countText);
+}
+bool FooterButtonUiHandler::IsShowingPrice() const {
+    return priceContainer && priceContainer->ActiveSelf();
+}
+bool FooterButtonUiHandler::IsBadgeBackgroundShown() const {
+    return Shown(badgeBackground);
+}
 
 }  // namespace GameSystem::UI::Footer

@@ -20,7 +20,7 @@ public:
     Engine::Image* border = nullptr;           // the button's ring, swapped in the circular look
     Engine::Image* badgeBackground = nullptr;  // the red disc under the count
     Engine::Text* countText = nullptr;
-    Engine::Node* priceContainer = nullptr;    // coin icon and price text
+    Engine::Node* priceContainer = nullptr;  // coin icon and price text
     Engine::Text* priceText = nullptr;
     std::string redBorderSprite;    // count available, circular look
     std::string brownBorderSprite;  // price showing, circular look

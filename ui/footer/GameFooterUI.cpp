@@ -57,19 +57,32 @@ namespace Sprites = FooterSprites;
 
 namespace {
 
-constexpr size_t Idx(PowerUpType type) { return FooterLayout::Index(type); }
+constexpr size_t Idx(PowerUpType type) {
+    return FooterLayout::Index(type);
+}
 
-Core::Data::DataManager* Data() { return DataManager::Instance(); }
-Core::Logic::GameManager* Manager() { return Core::Logic::GameManager::Instance(); }
-Core::Logic::GameEventPublisher* Hub() { return Core::Logic::GameEventPublisher::Instance(); }
+Core::Data::DataManager* Data() {
+    return DataManager::Instance();
+}
+Core::Logic::GameManager* Manager() {
+    return Core::Logic::GameManager::Instance();
+}
+Core::Logic::GameEventPublisher* Hub() {
+    return Core::Logic::GameEventPublisher::Instance();
+}
 
 StringKeys InstructionKey(PowerUpType type) {
     switch (type) {
-        case PowerUpType::Dictionary: return StringKeys::INSTRUCTION_DICTONARY;
-        case PowerUpType::Rewarded: return StringKeys::INSTRUCTION_REWARDED;
-        case PowerUpType::Hint: return StringKeys::INSTRUCTION_HINT;
-        case PowerUpType::Shuffle: return StringKeys::INSTRUCTION_SHUFFLE;
-        case PowerUpType::Reveal: return StringKeys::INSTRUCTION_REVEAL;
+        case PowerUpType::Dictionary:
+            return StringKeys::INSTRUCTION_DICTONARY;
+        case PowerUpType::Rewarded:
+            return StringKeys::INSTRUCTION_REWARDED;
+        case PowerUpType::Hint:
+            return StringKeys::INSTRUCTION_HINT;
+        case PowerUpType::Shuffle:
+            return StringKeys::INSTRUCTION_SHUFFLE;
+        case PowerUpType::Reveal:
+            return StringKeys::INSTRUCTION_REVEAL;
     }
     return StringKeys::INSTRUCTION_HINT;
 }
@@ -78,7 +91,9 @@ StringKeys InstructionKey(PowerUpType type) {
 
 // ---------------------------------------------------------------- creation
 
-GameFooterUI* GameFooterUI::Instance() { return SingleInstance<GameFooterUI>::Instance(); }
+GameFooterUI* GameFooterUI::Instance() {
+    return SingleInstance<GameFooterUI>::Instance();
+}
 
 GameFooterUI* GameFooterUI::Create(Node* footerArea) {
     if (!footerArea) return nullptr;
@@ -151,18 +166,32 @@ void GameFooterUI::Unsubscribe() {
 
 // ---------------------------------------------------------------- queries
 
-Node* GameFooterUI::ButtonOf(PowerUpType type) const { return buttons[Idx(type)].node; }
-Button* GameFooterUI::ButtonComponentOf(PowerUpType type) const { return buttons[Idx(type)].button; }
-Image* GameFooterUI::BorderOf(PowerUpType type) const { return buttons[Idx(type)].border; }
-FooterItemHighlighter* GameFooterUI::HighlighterOf(PowerUpType type) const { return buttons[Idx(type)].highlighter; }
-FooterButtonShaker* GameFooterUI::ShakerOf(PowerUpType type) const { return buttons[Idx(type)].shaker; }
+Node* GameFooterUI::ButtonOf(PowerUpType type) const {
+    return buttons[Idx(type)].node;
+}
+Button* GameFooterUI::ButtonComponentOf(PowerUpType type) const {
+    return buttons[Idx(type)].button;
+}
+Image* GameFooterUI::BorderOf(PowerUpType type) const {
+    return buttons[Idx(type)].border;
+}
+FooterItemHighlighter* GameFooterUI::HighlighterOf(PowerUpType type) const {
+    return buttons[Idx(type)].highlighter;
+}
+FooterButtonShaker* GameFooterUI::ShakerOf(PowerUpType type) const {
+    return buttons[Idx(type)].shaker;
+}
 
 FooterButtonUiHandler* GameFooterUI::UiHandlerOf(PowerUpType type) const {
     switch (type) {
-        case PowerUpType::Hint: return hintUiHandler;
-        case PowerUpType::Shuffle: return shuffleUiHandler;
-        case PowerUpType::Reveal: return revealUiHandler;
-        default: return nullptr;
+        case PowerUpType::Hint:
+            return hintUiHandler;
+        case PowerUpType::Shuffle:
+            return shuffleUiHandler;
+        case PowerUpType::Reveal:
+            return revealUiHandler;
+        default:
+            return nullptr;
     }
 }
 
@@ -181,7 +210,9 @@ bool GameFooterUI::IsBoardBusy() const {
     return loading && loading->IsShowing();
 }
 
-Vec2 GameFooterUI::RevealButtonWorldPosition() const { return revealButton->WorldPosition(); }
+Vec2 GameFooterUI::RevealButtonWorldPosition() const {
+    return revealButton->WorldPosition();
+}
 
 // ---------------------------------------------------------------- level set-up
 
@@ -266,23 +297,37 @@ void GameFooterUI::CleanUp() {
 
 void GameFooterUI::InitializeReminderDialog(PowerUpType type) {
     if (auto* dialogs = DialogController::Instance())
-        dialogs->OpenInstructorDialog(ButtonOf(type), Core::Localization::StringService::Get(InstructionKey(type)), type,
-                                      true);
+        dialogs->OpenInstructorDialog(ButtonOf(type), Core::Localization::StringService::Get(InstructionKey(type)),
+                                      type, true);
     switch (type) {
-        case PowerUpType::Hint: isHintInstructionOpen = true; break;
-        case PowerUpType::Shuffle: isShuffleInstructionOpen = true; break;
-        case PowerUpType::Reveal: isRevealInstructionOpen = true; break;
-        default: return;
+        case PowerUpType::Hint:
+            isHintInstructionOpen = true;
+            break;
+        case PowerUpType::Shuffle:
+            isShuffleInstructionOpen = true;
+            break;
+        case PowerUpType::Reveal:
+            isRevealInstructionOpen = true;
+            break;
+        default:
+            return;
     }
     UiHandlerOf(type)->InstructionStarted();
 }
 
 void GameFooterUI::FinishInstruction(PowerUpType type) {
     switch (type) {
-        case PowerUpType::Hint: isHintInstructionOpen = false; break;
-        case PowerUpType::Shuffle: isShuffleInstructionOpen = false; break;
-        case PowerUpType::Reveal: isRevealInstructionOpen = false; break;
-        default: return;
+        case PowerUpType::Hint:
+            isHintInstructionOpen = false;
+            break;
+        case PowerUpType::Shuffle:
+            isShuffleInstructionOpen = false;
+            break;
+        case PowerUpType::Reveal:
+            isRevealInstructionOpen = false;
+            break;
+        default:
+            return;
     }
     UiHandlerOf(type)->InstructionFinished(circularLook);
 }
@@ -313,9 +358,12 @@ void GameFooterUI::RevealButtonTapped() {
 
 bool& GameFooterUI::InstructionFlagOf(PowerUpType type) {
     switch (type) {
-        case PowerUpType::Hint: return isHintInstructionOpen;
-        case PowerUpType::Shuffle: return isShuffleInstructionOpen;
-        default: return isRevealInstructionOpen;
+        case PowerUpType::Hint:
+            return isHintInstructionOpen;
+        case PowerUpType::Shuffle:
+            return isShuffleInstructionOpen;
+        default:
+            return isRevealInstructionOpen;
     }
 }
 
@@ -351,17 +399,24 @@ void GameFooterUI::TapPowerUp(PowerUpType type, const std::function<bool()>& use
 
     const PurchaseResult result = PowerUpPurchase::Buy(*offer, InstructionFlagOf(type), WalletFor(type), use);
     switch (result) {
-        case PurchaseResult::NotEnoughCoins: ToastOrInitializeRewardedReminderDialog(); return;
-        case PurchaseResult::NothingToDo: return;
-        case PurchaseResult::InstructionUse: FinishInstruction(type); break;
-        case PurchaseResult::FreeUse: SetButtonsUi(); break;
-        case PurchaseResult::CoinUse: break;
+        case PurchaseResult::NotEnoughCoins:
+            ToastOrInitializeRewardedReminderDialog();
+            return;
+        case PurchaseResult::NothingToDo:
+            return;
+        case PurchaseResult::InstructionUse:
+            FinishInstruction(type);
+            break;
+        case PurchaseResult::FreeUse:
+            SetButtonsUi();
+            break;
+        case PurchaseResult::CoinUse:
+            break;
     }
     UiSounds::LightHaptic();
     if (offer->sound) UiSounds::PlaySound(offer->sound);
     // The bubble's free use is a lesson, not a use the level's statistics count.
-    if (result != PurchaseResult::InstructionUse)
-        FooterAnalytics::SendLog(type, result == PurchaseResult::CoinUse);
+    if (result != PurchaseResult::InstructionUse) FooterAnalytics::SendLog(type, result == PurchaseResult::CoinUse);
 }
 
 void GameFooterUI::DictionaryButtonTapped() {
@@ -406,8 +461,8 @@ void GameFooterUI::ShakeAnyPowerUpToRemind() {
     if (!IsShown(PowerUpType::Hint) && !IsShown(PowerUpType::Shuffle) && !IsShown(PowerUpType::Reveal)) return;
 
     const int coins = data->GetCoins();
-    const bool hintAffordable = PowerUpCharger::IsAffordableForReminder(IsShown(PowerUpType::Hint), data->GetHintCount(),
-                                                                       coins, Constants::CoinPriceForHint);
+    const bool hintAffordable = PowerUpCharger::IsAffordableForReminder(
+        IsShown(PowerUpType::Hint), data->GetHintCount(), coins, Constants::CoinPriceForHint);
     const bool falling = DataManager::IsFallingWordsMechanics();
     const PowerUpType second = falling ? PowerUpType::Reveal : PowerUpType::Shuffle;
     const bool secondAffordable =
@@ -418,10 +473,17 @@ void GameFooterUI::ShakeAnyPowerUpToRemind() {
     using Target = PowerUpCharger::ReminderTarget;
     switch (PowerUpCharger::ChooseReminderTarget(hintAffordable, secondAffordable, IsShown(PowerUpType::Rewarded),
                                                  Random::Instance())) {
-        case Target::Hint: ShakerOf(PowerUpType::Hint)->Shake(); break;
-        case Target::SecondPowerUp: ShakerOf(second)->Shake(); break;
-        case Target::Rewarded: ShakerOf(PowerUpType::Rewarded)->Shake(); break;
-        case Target::Nothing: break;
+        case Target::Hint:
+            ShakerOf(PowerUpType::Hint)->Shake();
+            break;
+        case Target::SecondPowerUp:
+            ShakerOf(second)->Shake();
+            break;
+        case Target::Rewarded:
+            ShakerOf(PowerUpType::Rewarded)->Shake();
+            break;
+        case Target::Nothing:
+            break;
     }
 }
 

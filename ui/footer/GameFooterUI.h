@@ -58,7 +58,9 @@ public:
 
     // Where this footer's variant comes from; empty: the remote configuration. Tests and previews
     // set it to look at a variant the configuration does not hand out.
-    void SetVariantSource(std::function<Core::Enums::FooterButtonUiType()> source) { variantSource = std::move(source); }
+    void SetVariantSource(std::function<Core::Enums::FooterButtonUiType()> source) {
+        variantSource = std::move(source);
+    }
 
     // ---- the buttons (node names "DictionaryButton", "RewardedVideoButton", "HintButton",
     // "ShuffleButton", "RevealButton"; each has a "Highlight" child) ----

@@ -1,5 +1,3 @@
-#include "ui/footer/GameFooterUI.h"
-
 #include <cstdint>
 
 #include "core/abtesting/RemoteConfigHandler.h"
@@ -36,6 +34,7 @@
 #include "ui/footer/FooterButtonUiHandler.h"
 #include "ui/footer/FooterItemHighlighter.h"
 #include "ui/footer/FooterSprites.h"
+#include "ui/footer/GameFooterUI.h"
 #include "ui/footer/PowerUpCharger.h"
 #include "ui/footer/PowerUpPurchase.h"
 #include "ui/footer/RevealParticleUi.h"
@@ -51,7 +50,9 @@ namespace Sprites = FooterSprites;
 
 namespace {
 
-constexpr size_t Idx(PowerUpType type) { return FooterLayout::Index(type); }
+constexpr size_t Idx(PowerUpType type) {
+    return FooterLayout::Index(type);
+}
 
 // The circular faces are drawn on a larger canvas than the button so the count disc of the red
 // ring can stick out over its corner.
@@ -75,8 +76,7 @@ Image* MakeImage(Node* parent, const std::string& name, const char* sprite, Vec2
     return image;
 }
 
-Text* MakeText(Node* parent, const std::string& name, const std::string& content, float size, Vec2 position,
-               Vec2 box) {
+Text* MakeText(Node* parent, const std::string& name, const std::string& content, float size, Vec2 position, Vec2 box) {
     auto* text = MakeChild(parent, name, position, box)->AddComponent<Text>(content, size, FontStyle::Bold);
     text->color = Color::White();
     return text;
@@ -151,8 +151,8 @@ FooterButtonUiHandler* GameFooterUI::BuildBadge(ButtonParts& parts) {
     handler->redBorderSprite = Sprites::kCircleRedBorder;
     handler->brownBorderSprite = Sprites::kCircleBrownBorder;
 
-    handler->badgeBackground = MakeImage(parts.node, "BadgeBackground", Sprites::kBadgeBackground,
-                                         kRectangularCountAt, {66, 66});
+    handler->badgeBackground =
+        MakeImage(parts.node, "BadgeBackground", Sprites::kBadgeBackground, kRectangularCountAt, {66, 66});
     handler->countText = MakeText(parts.node, "CountText", "0", 40.0f, kRectangularCountAt, {66, 60});
 
     Node* price = MakeChild(parts.node, "Price", kRectangularPriceAt, {112, 50});
@@ -266,8 +266,9 @@ void GameFooterUI::OrganizeButtonImages(const FooterLayout::Arrangement& arrange
     // Free coins: a film on the round button, a coin pile and the free-coins text on the wide one.
     Image* rewardedBorder = buttons[Idx(PowerUpType::Rewarded)].border;
     if (!circular)
-        rewardedBorder->SetSprite(arrangement.look == FooterLayout::Look::RectangularPurple ? Sprites::kRectRewardedPurple
-                                                                                             : Sprites::kRectRewardedGreen);
+        rewardedBorder->SetSprite(arrangement.look == FooterLayout::Look::RectangularPurple
+                                      ? Sprites::kRectRewardedPurple
+                                      : Sprites::kRectRewardedGreen);
     rewardedFilmImage->GetNode()->SetActive(circular);
     circularAdLabel->SetActive(circular);
     rewardedGoldImage->GetNode()->SetActive(!circular);

@@ -16,7 +16,7 @@ bool PowerUpCharger::IsAffordableForReminder(bool buttonShown, int freeCount, in
 }
 
 PowerUpCharger::ReminderTarget PowerUpCharger::ChooseReminderTarget(bool hintAffordable, bool secondAffordable,
-                                                                     bool rewardedShown, Engine::Random& random) {
+                                                                    bool rewardedShown, Engine::Random& random) {
     if (hintAffordable && secondAffordable)
         return random.Range(0, 2) == 0 ? ReminderTarget::Hint : ReminderTarget::SecondPowerUp;
     if (secondAffordable) return ReminderTarget::SecondPowerUp;

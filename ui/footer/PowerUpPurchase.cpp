@@ -34,10 +34,16 @@ PurchaseResult PowerUpPurchase::Buy(const PowerUpOffer& offer, bool instructionO
     if (payment == Payment::NotEnoughCoins) return PurchaseResult::NotEnoughCoins;
     if (!use()) return PurchaseResult::NothingToDo;
     switch (payment) {
-        case Payment::Instruction: return PurchaseResult::InstructionUse;
-        case Payment::FreeCount: wallet.spendFree(); return PurchaseResult::FreeUse;
-        case Payment::Coins: wallet.spendCoins(offer.price); return PurchaseResult::CoinUse;
-        case Payment::NotEnoughCoins: break;
+        case Payment::Instruction:
+            return PurchaseResult::InstructionUse;
+        case Payment::FreeCount:
+            wallet.spendFree();
+            return PurchaseResult::FreeUse;
+        case Payment::Coins:
+            wallet.spendCoins(offer.price);
+            return PurchaseResult::CoinUse;
+        case Payment::NotEnoughCoins:
+            break;
     }
     return PurchaseResult::NotEnoughCoins;
 }

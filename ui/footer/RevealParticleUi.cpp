@@ -58,7 +58,9 @@ Node* RevealParticleUi::Build(Node* parent) {
     return root;
 }
 
-void RevealParticleUi::RegisterTemplate() { Templates::Register(kTemplatePath, &RevealParticleUi::Build); }
+void RevealParticleUi::RegisterTemplate() {
+    Templates::Register(kTemplatePath, &RevealParticleUi::Build);
+}
 
 void RevealParticleUi::Awake() {
     Node* node = GetNode();

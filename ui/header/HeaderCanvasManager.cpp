@@ -1,9 +1,5 @@
 #include "ui/header/HeaderCanvasManager.h"
 
-#include "ui/header/HeaderServices.h"
-
-#include "ui/dialogs/DialogBackKey.h"
-
 #include <algorithm>
 #include <string>
 
@@ -24,11 +20,13 @@
 #include "ui/CanvasManager.h"
 #include "ui/Palette.h"
 #include "ui/UiKit.h"
+#include "ui/dialogs/DialogBackKey.h"
 #include "ui/dialogs/DialogController.h"
 #include "ui/dialogs/UiSounds.h"
+#include "ui/header/HeaderServices.h"
+#include "ui/header/HeaderTicketContainerUi.h"
 #include "ui/header/PointsHeader.h"
 #include "ui/header/SaveStatusMark.h"
-#include "ui/header/HeaderTicketContainerUi.h"
 
 using namespace Engine;
 

@@ -33,7 +33,6 @@ public:
     // Builds the bar in the header screen's safe area and the manager on the header screen.
     static HeaderCanvasManager* Create(Engine::Node* headerCanvas, Engine::Node* safeArea);
 
-
     Engine::Button* backButton = nullptr;
     Engine::Button* settingsButton = nullptr;
     Engine::Node* coinsDisplay = nullptr;

@@ -23,7 +23,9 @@ HeaderServices& Installed() {
 
 }  // namespace
 
-const HeaderServices& HeaderServices::Current() { return Installed(); }
+const HeaderServices& HeaderServices::Current() {
+    return Installed();
+}
 
 HeaderServices HeaderServices::Defaults() {
     HeaderServices s;
@@ -69,6 +71,8 @@ void HeaderServices::Install(HeaderServices services) {
     Installed() = std::move(services);
 }
 
-void HeaderServices::Reset() { Installed() = Defaults(); }
+void HeaderServices::Reset() {
+    Installed() = Defaults();
+}
 
 }  // namespace Core::Ui

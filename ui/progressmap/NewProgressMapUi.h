@@ -3,12 +3,12 @@
 #include <functional>
 #include <vector>
 
-#include "ui/progressmap/ProgressMapChests.h"
 #include "core/data/ThemeStoreData.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/time/Tween.h"
 #include "ui/progressmap/NewProgressMapSection.h"
+#include "ui/progressmap/ProgressMapChests.h"
 
 namespace Engine {
 class FadeGroup;

@@ -144,9 +144,11 @@ void ProgressTransferDialogUi::Run(Mode mode, const std::filesystem::path& fileI
         std::string error;
         std::optional<Transfer::ProgressSnapshot> now = Transfer::CaptureCurrent(&error);
         if (now && Transfer::WriteFile(file, *now, &error))
-            ShowInfo("Sprites/Ui/Upload", StringService::Get(StringKeys::DISA_AKTAR_KAYDEDILDI), TwoLinePath(file), false);
+            ShowInfo("Sprites/Ui/Upload", StringService::Get(StringKeys::DISA_AKTAR_KAYDEDILDI), TwoLinePath(file),
+                     false);
         else
-            ShowInfo("Sprites/Ui/Close", StringService::Get(StringKeys::DISA_AKTAR_YAZILAMADI), TwoLinePath(file), false);
+            ShowInfo("Sprites/Ui/Close", StringService::Get(StringKeys::DISA_AKTAR_YAZILAMADI), TwoLinePath(file),
+                     false);
         return;
     }
     titleText->text = StringService::Get(StringKeys::ILERLEMEYI_ICE_AKTAR);

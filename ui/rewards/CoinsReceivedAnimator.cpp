@@ -40,7 +40,9 @@ CoinsReceivedAnimator* CoinsReceivedAnimator::Create(Node* headerCanvas, HeaderC
     return animator;
 }
 
-CoinsReceivedAnimator* CoinsReceivedAnimator::Instance() { return current; }
+CoinsReceivedAnimator* CoinsReceivedAnimator::Instance() {
+    return current;
+}
 
 int CoinsReceivedAnimator::IconCountFor(int coins) {
     if (coins >= 4000) return 15;

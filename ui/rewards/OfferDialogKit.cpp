@@ -73,9 +73,9 @@ OfferButtons MakeOfferButtons(Node* panel, std::function<void()> onX2, std::func
     auto x2 = MakeVideoButton(panel, "X2Button", "Sprites/Rewards/X2", {150, -375});
     buttons.x2 = x2.button;
     x2.button->onClick.AddListener(std::move(onX2));
-    auto cont = UiKit::MakeChunkyButton(panel, "ContinueButton",
-                                        Localization::StringService::Get(Enums::StringKeys::DEVAM_ET), {-170, -375},
-                                        {300, 150}, Palette::PanelShade, Color::Hex(0xB9C0D4), 50);
+    auto cont =
+        UiKit::MakeChunkyButton(panel, "ContinueButton", Localization::StringService::Get(Enums::StringKeys::DEVAM_ET),
+                                {-170, -375}, {300, 150}, Palette::PanelShade, Color::Hex(0xB9C0D4), 50);
     cont.label->color = Palette::Ink;
     cont.label->bestFit = true;
     buttons.continueButton = cont.button;

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <functional>
-
 #include <string>
 
-#include "engine/scene/Object.h"
 #include "engine/core/Math.h"
+#include "engine/scene/Object.h"
 #include "ui/UiKit.h"
 
 namespace Engine {
@@ -53,8 +52,16 @@ template <class Dialog>
 OfferButtons MakeOfferButtons(Engine::Node* panel, Dialog* dialog) {
     Engine::Ref<Dialog> ref(dialog);
     return MakeOfferButtons(
-        panel, [ref] { if (ref) ref->X2ButtonTapped(); }, [ref] { if (ref) ref->ContinueButtonTapped(); },
-        [ref] { if (ref) ref->GetRewardButton(); });
+        panel,
+        [ref] {
+            if (ref) ref->X2ButtonTapped();
+        },
+        [ref] {
+            if (ref) ref->ContinueButtonTapped();
+        },
+        [ref] {
+            if (ref) ref->GetRewardButton();
+        });
 }
 
 }  // namespace OfferDialogKit

@@ -1,4 +1,3 @@
-#include "ui/progressmap/ProgressMapChests.h"
 #include "ui/themes/RewardCelebrationUi.h"
 
 #include <string>
@@ -22,6 +21,7 @@
 #include "ui/dialogs/DialogController.h"
 #include "ui/dialogs/UiSounds.h"
 #include "ui/header/HeaderCanvasManager.h"
+#include "ui/progressmap/ProgressMapChests.h"
 
 using namespace Engine;
 

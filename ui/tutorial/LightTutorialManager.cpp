@@ -223,7 +223,8 @@ void LightTutorialManager::ShowBoardWord() {
         tip = middle->CanvasPosition() + Vec2{0.0f, TutorialKit::CanvasHeight(middle) * 0.5f + kBubbleGap};
     }
     // Raised over the word it names where the fixed offset would hide part of it.
-    BubbleRoom::PlaceClear(boardMessageBubble, boardMessageBubble->Find("Body"), GetNode(), tip, BubbleRoom::CellRects(boxes));
+    BubbleRoom::PlaceClear(boardMessageBubble, boardMessageBubble->Find("Body"), GetNode(), tip,
+                           BubbleRoom::CellRects(boxes));
     boardFade = TweenFade(boardMessageBubbleCanvasGroup, 1.0f, kBubbleFadeIn);
 }
 

@@ -37,8 +37,7 @@ std::vector<AvailableWordOf<std::size_t>> FallingWordsAvailableWordChecker::Find
 std::string FallingWordsAvailableWordChecker::LogText(const std::vector<AvailableWordOf<std::size_t>>& found,
                                                       const std::vector<Letter>& cells) {
     std::string text = "AVAILABLE COUNT: " + std::to_string(found.size()) + " - WORDS: ";
-    for (const auto& entry : found)
-        text += entry.ToString([&](std::size_t i) { return cells[i].letter; }) + " | ";
+    for (const auto& entry : found) text += entry.ToString([&](std::size_t i) { return cells[i].letter; }) + " | ";
     return text;
 }
 

@@ -26,8 +26,7 @@ public:
 
     // The same over the live boxes; leaves its inputs unchanged and writes the result to the debug log.
     static std::vector<Core::Models::AvailableWord> GetAvailableWords(
-        const std::vector<Core::Models::Word>& allWords,
-        const std::vector<UI::LetterBox::LetterBoxUi*>& letterBoxList);
+        const std::vector<Core::Models::Word>& allWords, const std::vector<UI::LetterBox::LetterBoxUi*>& letterBoxList);
 
     // "AVAILABLE COUNT: 2 - WORDS: 0:ABC | 3:FED | "
     static std::string LogText(const std::vector<Core::Models::AvailableWordOf<std::size_t>>& found,

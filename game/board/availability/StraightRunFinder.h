@@ -28,7 +28,7 @@ struct StraightRunMatch {
 };
 
 struct StraightRunResult {
-    std::vector<StraightRun> runs;       // rows from the bottom up, then columns from the left
+    std::vector<StraightRun> runs;        // rows from the bottom up, then columns from the left
     std::vector<StraightRunMatch> words;  // at most one entry per word, in the order found
 };
 
@@ -56,7 +56,8 @@ public:
     // "LINES: ABC, DEF, "
     static std::string LinesLogText(const StraightRunResult& result);
     // "COUNT: 2 - AVAILABLE WORDS: 0:ABC | 3:FED | "
-    static std::string AvailableLogText(const StraightRunResult& result, const std::vector<Core::Models::Letter>& cells);
+    static std::string AvailableLogText(const StraightRunResult& result,
+                                        const std::vector<Core::Models::Letter>& cells);
 
     // The matches with the board's own boxes in place of the indices (`boxes[i]` is the box of
     // `cells[i]` handed to Find).

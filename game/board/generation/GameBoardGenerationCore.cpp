@@ -15,7 +15,9 @@ using Core::Models::Word;
 
 namespace {
 
-int RandomRange(int a, int b) { return Engine::Random::Instance().Range(a, b); }
+int RandomRange(int a, int b) {
+    return Engine::Random::Instance().Range(a, b);
+}
 
 // In-place shuffle: for each i, swap with a j drawn in [i, n).
 template <class T>
@@ -141,14 +143,17 @@ GameBoardGenerationCore::SoundTable GameBoardGenerationCore::MakeSoundTable(cons
     for (const PreparedWord& word : words) {
         const auto slot = std::find_if(table.slots.begin(), table.slots.end(),
                                        [&](const SoundTable::Slot& s) { return s.id == word.id; });
-        for (int k = 0; k < word.Length(); ++k) table.letters[slot->first + static_cast<std::size_t>(k)] = word.letters[k];
+        for (int k = 0; k < word.Length(); ++k)
+            table.letters[slot->first + static_cast<std::size_t>(k)] = word.letters[k];
     }
     return table;
 }
 
 // ---- Sizing and placement -------------------------------------------------------------------------
 
-void GameBoardGenerationCore::SetBoardSize(const std::vector<Word>& words) { SetBoardSizeFor(Prepare(words)); }
+void GameBoardGenerationCore::SetBoardSize(const std::vector<Word>& words) {
+    SetBoardSizeFor(Prepare(words));
+}
 
 void GameBoardGenerationCore::SetBoardSizeFor(const std::vector<PreparedWord>& words) {
     int longest = 0;
@@ -166,7 +171,9 @@ void GameBoardGenerationCore::SetBoardSizeFor(const std::vector<PreparedWord>& w
     }
 }
 
-void GameBoardGenerationCore::GenerateEmptyBoard() { board.Reset(maxWidth, maxHeight); }
+void GameBoardGenerationCore::GenerateEmptyBoard() {
+    board.Reset(maxWidth, maxHeight);
+}
 
 void GameBoardGenerationCore::InitializeBoard(const std::vector<Word>& words, int specialLevelNumber) {
     InitializeBoardFor(words, Prepare(words), specialLevelNumber);
@@ -208,17 +215,25 @@ void GameBoardGenerationCore::DecideWordPlacementsFor(const std::vector<Prepared
     PlaceHorizontallyFor(*horizontal.back());
 }
 
-void GameBoardGenerationCore::ShuffleSortedWordList(std::vector<const Word*>& words) { ShuffleInPlace(words); }
+void GameBoardGenerationCore::ShuffleSortedWordList(std::vector<const Word*>& words) {
+    ShuffleInPlace(words);
+}
 
 int GameBoardGenerationCore::DecideVerticalWordCount(int wordCount) {
     if (wordCount <= 2) return 0;
     switch (wordCount) {
-        case 3: return RandomRange(0, 2);
-        case 4: return 2;
-        case 5: return RandomRange(2, 4);
-        case 6: return 3;
-        case 7: return RandomRange(3, 5);
-        default: return 4;
+        case 3:
+            return RandomRange(0, 2);
+        case 4:
+            return 2;
+        case 5:
+            return RandomRange(2, 4);
+        case 6:
+            return 3;
+        case 7:
+            return RandomRange(3, 5);
+        default:
+            return 4;
     }
 }
 
@@ -259,7 +274,9 @@ void GameBoardGenerationCore::PlaceHorizontallyFor(const PreparedWord& word) {
     }
 }
 
-void GameBoardGenerationCore::PlaceVertically(const Word& word) { PlaceVerticallyFor(PrepareOne(word, letterTable)); }
+void GameBoardGenerationCore::PlaceVertically(const Word& word) {
+    PlaceVerticallyFor(PrepareOne(word, letterTable));
+}
 
 void GameBoardGenerationCore::PlaceVerticallyFor(const PreparedWord& word) {
     const bool reversed = DecideIsReversed();
@@ -388,7 +405,9 @@ void GameBoardGenerationCore::SwipeUpwardByInput(int column, int fromRow, int to
     }
 }
 
-void GameBoardGenerationCore::StackWordsInRows(const std::vector<Word>& words) { StackWordsInRowsFor(Prepare(words)); }
+void GameBoardGenerationCore::StackWordsInRows(const std::vector<Word>& words) {
+    StackWordsInRowsFor(Prepare(words));
+}
 
 void GameBoardGenerationCore::StackWordsInRowsFor(const std::vector<PreparedWord>& words) {
     std::vector<const PreparedWord*> ordered;
@@ -405,7 +424,9 @@ void GameBoardGenerationCore::StackWordsInRowsFor(const std::vector<PreparedWord
 
 // ---- Trimming and layout --------------------------------------------------------------------------
 
-void GameBoardGenerationCore::TrimBoard() { board.ShiftColumnsLeft(board.FirstOccupiedColumn()); }
+void GameBoardGenerationCore::TrimBoard() {
+    board.ShiftColumnsLeft(board.FirstOccupiedColumn());
+}
 
 void GameBoardGenerationCore::SetTrimmedBoardSize() {
     trimmedBoardWidth = 0;
@@ -423,8 +444,8 @@ void GameBoardGenerationCore::SetTrimmedBoardSize() {
 
 float GameBoardGenerationCore::GetItemSize(Engine::Vec2 target) {
     SetTrimmedBoardSize();
-    const float size = std::min(target.x / static_cast<float>(trimmedBoardWidth),
-                                target.y / static_cast<float>(trimmedBoardHeight));
+    const float size =
+        std::min(target.x / static_cast<float>(trimmedBoardWidth), target.y / static_cast<float>(trimmedBoardHeight));
     return size > boxSizeLimit ? boxSizeLimit : size;
 }
 
@@ -438,9 +459,9 @@ BoardLayout GameBoardGenerationCore::BuildLayout(Engine::Vec2 target) {
         for (int column = 0; column < board.Width(); ++column) {
             const GridCell& cell = std::as_const(board).At(row, column);
             if (!cell.IsOccupied()) continue;
-            layout.cells.push_back({BoardIndex(row, column), LetterOf(cell),
-                                    Engine::Vec2(size * (static_cast<float>(column) + 0.5f),
-                                                 size * (static_cast<float>(row) + 0.5f))});
+            layout.cells.push_back(
+                {BoardIndex(row, column), LetterOf(cell),
+                 Engine::Vec2(size * (static_cast<float>(column) + 0.5f), size * (static_cast<float>(row) + 0.5f))});
         }
     }
     return layout;

@@ -166,7 +166,7 @@ private:
     // A word as the runs use it: split into letters once, not on every run.
     struct PreparedWord {
         int id = 0;
-        std::string text;  // Word::word, to tell whether the next run has the same words
+        std::string text;          // Word::word, to tell whether the next run has the same words
         std::vector<int> letters;  // in the letter table
         int Length() const { return static_cast<int>(letters.size()); }
     };

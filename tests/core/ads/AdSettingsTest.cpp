@@ -22,13 +22,10 @@ TEST(AdSettings, TheBuildValuesHaveTheShapesTheServiceExpects) {
         bool sdkKey;
     };
     const Case cases[] = {
-        {"0123456789abcDEF", true, false},
-        {"0123456789abcde", false, false},    // 15 digits
-        {"0123456789abcdeg", false, false},   // not hexadecimal
-        {std::string(86, 'a'), false, true},
-        {std::string(85, 'a') + "-", false, true},
-        {std::string(85, 'a') + "_", false, true},
-        {std::string(85, 'a') + "+", false, false},
+        {"0123456789abcDEF", true, false},         {"0123456789abcde", false, false},  // 15 digits
+        {"0123456789abcdeg", false, false},                                            // not hexadecimal
+        {std::string(86, 'a'), false, true},       {std::string(85, 'a') + "-", false, true},
+        {std::string(85, 'a') + "_", false, true}, {std::string(85, 'a') + "+", false, false},
         {std::string(87, 'a'), false, false},
     };
     for (const Case& c : cases) {

@@ -172,7 +172,8 @@ TEST_F(AdsManagerTest, AVideoWatchedToTheEndPaysOutThenClosesWithItsOwnSource) {
     Step();
     EXPECT_FALSE(manager->isRewarded);
     EXPECT_FALSE(manager->shouldRequestRewarded);
-    EXPECT_EQ(Reports("rewardedImpression"), (std::vector<std::string>{"source=5 action=click", "source=5 action=finish"}));
+    EXPECT_EQ(Reports("rewardedImpression"),
+              (std::vector<std::string>{"source=5 action=click", "source=5 action=finish"}));
     EXPECT_EQ(ads->loadRequests, loads + 1);
 
     // The source stays the last shown one: a later video for another source reports that one.

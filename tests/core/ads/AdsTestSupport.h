@@ -26,7 +26,8 @@ protected:
 
     void Listen(Core::Ads::AdsManager* manager) {
         using Core::Enums::RewardSource;
-        manager->NotifyOnRewardedVideoLoadedObservers.Subscribe(this, [this] { notes.push_back("loaded"); }, 1);
+        manager->NotifyOnRewardedVideoLoadedObservers.Subscribe(
+            this, [this] { notes.push_back("loaded"); }, 1);
         manager->NotifyOnRewardedVideoFinishedObservers.Subscribe(
             this, [this](RewardSource s) { notes.push_back("finished:" + std::to_string(static_cast<int>(s))); }, 2);
         manager->NotifyOnRewardedVideoClosedObservers.Subscribe(

@@ -214,9 +214,16 @@ TEST(SponsorCardFailRate, OnlyRatesBetweenZeroAndOneAreTaken) {
         const char* text;
         std::optional<float> rate;
     };
-    const Case cases[] = {{"0", 0.0f},       {"1", 1.0f},          {"0.25", 0.25f},    {" 0.5 ", 0.5f},
-                          {"-0.1", std::nullopt}, {"1.5", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt},
-                          {"nan", std::nullopt},  {"0.5x", std::nullopt}};
+    const Case cases[] = {{"0", 0.0f},
+                          {"1", 1.0f},
+                          {"0.25", 0.25f},
+                          {" 0.5 ", 0.5f},
+                          {"-0.1", std::nullopt},
+                          {"1.5", std::nullopt},
+                          {"abc", std::nullopt},
+                          {"", std::nullopt},
+                          {"nan", std::nullopt},
+                          {"0.5x", std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(SponsorCardAdService::ParseFailRate(c.text), c.rate) << '"' << c.text << '"';
 
     std::vector<std::string> lines;
@@ -247,7 +254,8 @@ TEST_F(SponsorCardServiceTest, AWatchedCardPaysOutThroughTheManager) {
     EXPECT_EQ(notes, (std::vector<std::string>{"loaded", "finished:0", "closed:0"}));
     StepSeconds(SponsorCardAdService::kLoadSeconds + 0.1f);
     EXPECT_EQ(notes.back(), "loaded") << "the next card is loaded after the last one closed";
-    EXPECT_EQ(Reports("rewardedImpression"), (std::vector<std::string>{"source=0 action=click", "source=0 action=finish"}));
+    EXPECT_EQ(Reports("rewardedImpression"),
+              (std::vector<std::string>{"source=0 action=click", "source=0 action=finish"}));
 }
 
 }  // namespace

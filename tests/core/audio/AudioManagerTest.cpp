@@ -1,5 +1,3 @@
-#include "core/audio/AudioManager.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/audio/AudioManager.h"
 #include "core/audio/SoundSynth.h"
 #include "core/dictionary/DictionaryMaster.h"
 #include "engine/core/Random.h"
@@ -130,10 +129,14 @@ TEST_F(AudioManagerTest, IndexedSoundsMapToTheirNames) {
         const char* expected;
     };
     const std::vector<Case> cases{
-        {&AudioManager::PlayBlob, 1, "Blob1"},    {&AudioManager::PlayBlob, 11, "Blob1"},
-        {&AudioManager::PlayBlob, 0, "Blob1"},    {&AudioManager::PlayBlob, 2, "Blob2"},
-        {&AudioManager::PlayBlob, 10, "Blob10"},  {&AudioManager::PlayCombo, 3, "Combo3"},
-        {&AudioManager::PlayCombo, 10, "Combo10"}, {&AudioManager::PlayCombo, 14, "Combo10"},
+        {&AudioManager::PlayBlob, 1, "Blob1"},
+        {&AudioManager::PlayBlob, 11, "Blob1"},
+        {&AudioManager::PlayBlob, 0, "Blob1"},
+        {&AudioManager::PlayBlob, 2, "Blob2"},
+        {&AudioManager::PlayBlob, 10, "Blob10"},
+        {&AudioManager::PlayCombo, 3, "Combo3"},
+        {&AudioManager::PlayCombo, 10, "Combo10"},
+        {&AudioManager::PlayCombo, 14, "Combo10"},
         {&AudioManager::PlayBrainCheckpointPop, 0, "BrainCheckpointPop1"},
         {&AudioManager::PlayBrainCheckpointPop, 1, "BrainCheckpointPop2"},
         {&AudioManager::PlayBrainCheckpointPop, 2, "BrainCheckpointPop3"},
@@ -158,7 +161,8 @@ TEST_F(AudioManagerTest, FireworksPickFromTheirOwnList) {
     Engine::Random::Instance().QueueIntDraws({2, 0});
     manager->PlaySoundForFirework();
     manager->PlaySoundForFirework();
-    EXPECT_EQ(PlayedNames(), (std::vector<std::string>{manager->fireworkSounds[2].clip, manager->fireworkSounds[0].clip}));
+    EXPECT_EQ(PlayedNames(),
+              (std::vector<std::string>{manager->fireworkSounds[2].clip, manager->fireworkSounds[0].clip}));
     EXPECT_EQ(manager->FindSound("Firework1"), &manager->fireworkSounds[0]);
 }
 
@@ -194,10 +198,13 @@ TEST_F(AudioManagerTest, LevelTransitionsChangeTheGamePieceAtTheCheckpoints) {
             pieces.push_back(audio->CurrentMusic());
         }
     }
-    EXPECT_EQ(changes, (std::vector<int>{3, 6, 9, 12, 15, 18, 21, 23, 25, 27, 29, 31, 33, 35, 37, 39, 41, 42, 43, 44, 45}));
+    EXPECT_EQ(changes,
+              (std::vector<int>{3, 6, 9, 12, 15, 18, 21, 23, 25, 27, 29, 31, 33, 35, 37, 39, 41, 42, 43, 44, 45}));
     // The pieces take turns 1, 2, 3, 1, ...
     for (size_t i = 0; i < pieces.size(); ++i) {
-        const std::string& expected = i % 3 == 0 ? manager->musicGame1 : i % 3 == 1 ? manager->musicGame2 : manager->musicGame3;
+        const std::string& expected = i % 3 == 0   ? manager->musicGame1
+                                      : i % 3 == 1 ? manager->musicGame2
+                                                   : manager->musicGame3;
         EXPECT_EQ(pieces[i], expected) << "change " << i;
     }
     EXPECT_EQ(manager->LastMusicPlayed(), pieces.back());
@@ -346,7 +353,8 @@ TEST_F(AudioManagerTest, SynthesisedSoundsAreRegisteredAndWaitingMusicStartsWhen
 
     for (const auto* list : {&manager->sounds, &manager->fireworkSounds})
         for (const auto& sound : *list) EXPECT_TRUE(audio->HasClip(sound.clip)) << sound.name;
-    for (const std::string* piece : {&manager->musicMenu, &manager->musicGame1, &manager->musicGame2, &manager->musicGame3})
+    for (const std::string* piece :
+         {&manager->musicMenu, &manager->musicGame1, &manager->musicGame2, &manager->musicGame3})
         EXPECT_TRUE(audio->HasClip(*piece)) << *piece;
 }
 

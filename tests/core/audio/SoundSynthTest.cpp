@@ -1,5 +1,3 @@
-#include "core/audio/SoundSynth.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "core/audio/AudioManager.h"
+#include "core/audio/SoundSynth.h"
 
 namespace {
 
@@ -19,13 +18,17 @@ using Core::Audio::SynthClip;
 
 // Every sound the game's screens, board and celebrations ask for by name.
 std::vector<std::string> NamesTheGamePlays() {
-    std::vector<std::string> names{"ButtonClick", "TopicPreview", "WrongAttempt", "DictionaryMaster", "Instruction",
-                                   "RewardDialog", "SliderProgress", "NotEnoughCoin", "Shuffle", "CoinEarn",
-                                   "BoardOpening", "WhoopDictionaryMaster", "FinishNextButton", "CorrectWhoop",
-                                   "CorrectPop", "ThemeChange", "DailyHeaderSlide", "DailyHeaderPop", "VictoryUnlock",
-                                   "CelebrationStarFade", "HintSound", "Reveal", "PremiumFinishedDrums",
-                                   "BonusCoinPot1", "RewardX2Counter", "WordExplosion", "Sparkle", "RewardIntro",
-                                   "BravoGreeting", "BrainAppearance", "BrainBreak", "BrainVictory", "BrainCounter"};
+    std::vector<std::string> names{"ButtonClick",      "TopicPreview",         "WrongAttempt",
+                                   "DictionaryMaster", "Instruction",          "RewardDialog",
+                                   "SliderProgress",   "NotEnoughCoin",        "Shuffle",
+                                   "CoinEarn",         "BoardOpening",         "WhoopDictionaryMaster",
+                                   "FinishNextButton", "CorrectWhoop",         "CorrectPop",
+                                   "ThemeChange",      "DailyHeaderSlide",     "DailyHeaderPop",
+                                   "VictoryUnlock",    "CelebrationStarFade",  "HintSound",
+                                   "Reveal",           "PremiumFinishedDrums", "BonusCoinPot1",
+                                   "RewardX2Counter",  "WordExplosion",        "Sparkle",
+                                   "RewardIntro",      "BravoGreeting",        "BrainAppearance",
+                                   "BrainBreak",       "BrainVictory",         "BrainCounter"};
     for (int i = 1; i <= 3; ++i) names.push_back(std::string("BrainCheckpointPop") + std::to_string(i));
     for (int i = 1; i <= 10; ++i) names.push_back(std::string("Blob") + std::to_string(i));
     for (int i = 1; i <= 10; ++i) names.push_back(std::string("Combo") + std::to_string(i));
@@ -137,7 +140,8 @@ TEST_F(SoundSynthTest, NoTwoClipsSoundAlike) {
             EXPECT_LT(Similarity(a.samples, b.samples), 0.9) << a.name << " and " << b.name;
             if (a.samples.size() != b.samples.size()) continue;
             // Same length and same loudness curve: they must then differ in pitch or timbre.
-            std::vector<float> ea(envelopes[i].begin(), envelopes[i].end()), eb(envelopes[j].begin(), envelopes[j].end());
+            std::vector<float> ea(envelopes[i].begin(), envelopes[i].end()),
+                eb(envelopes[j].begin(), envelopes[j].end());
             if (Similarity(ea, eb) > 0.999) {
                 EXPECT_LT(Similarity(a.samples, b.samples), 0.5) << a.name << " and " << b.name;
             }
@@ -184,7 +188,8 @@ TEST(SoundSynthMusicTest, EachPieceIsADistinctSeamlessStereoLoop) {
             std::vector<float> twice(channel);
             twice.insert(twice.end(), channel.begin(), channel.end());
             std::vector<double> squares(twice.size() + 1, 0.0);
-            for (size_t i = 0; i < twice.size(); ++i) squares[i + 1] = squares[i] + static_cast<double>(twice[i]) * twice[i];
+            for (size_t i = 0; i < twice.size(); ++i)
+                squares[i + 1] = squares[i] + static_cast<double>(twice[i]) * twice[i];
             constexpr size_t kWindow = 441;
             const auto rmsAround = [&squares](size_t at) {
                 const double before = std::sqrt((squares[at] - squares[at - kWindow]) / kWindow);
@@ -192,14 +197,16 @@ TEST(SoundSynthMusicTest, EachPieceIsADistinctSeamlessStereoLoop) {
                 return std::fabs(after - before);
             };
             double biggestJump = 0.0;
-            for (size_t at = kWindow; at + kWindow < channel.size(); ++at) biggestJump = std::max(biggestJump, rmsAround(at));
+            for (size_t at = kWindow; at + kWindow < channel.size(); ++at)
+                biggestJump = std::max(biggestJump, rmsAround(at));
             EXPECT_LE(rmsAround(channel.size()), biggestJump) << "channel " << c;
         }
         pieces.push_back(std::move(clip));
     }
     for (size_t i = 0; i < pieces.size(); ++i)
         for (size_t j = i + 1; j < pieces.size(); ++j)
-            EXPECT_LT(Similarity(pieces[i].samples, pieces[j].samples), 0.5) << pieces[i].name << " and " << pieces[j].name;
+            EXPECT_LT(Similarity(pieces[i].samples, pieces[j].samples), 0.5)
+                << pieces[i].name << " and " << pieces[j].name;
 }
 
 TEST(SoundSynthMusicTest, ACancelledRenderEndsEmpty) {

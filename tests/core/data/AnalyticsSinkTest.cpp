@@ -1,11 +1,10 @@
-#include "core/analytics/AnalyticsSink.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/analytics/AnalyticsSink.h"
 #include "engine/storage/Json.h"
 #include "tests/core/data/DataTestSupport.h"
 
@@ -30,8 +29,9 @@ TEST_F(AnalyticsSinkTest, FileOutputAppendsOneJsonLinePerReportInOrder) {
         AnalyticsSink sink;
         sink.EnableFileOutput(file);
         for (int i = 0; i < 50; ++i)
-            ASSERT_TRUE(sink.Report("levelEnd", {{"level", static_cast<int64_t>(i)}, {"won", i % 2 == 0},
-                                                 {"text", std::string("ığ \"quoted\"")}}));
+            ASSERT_TRUE(sink.Report(
+                "levelEnd",
+                {{"level", static_cast<int64_t>(i)}, {"won", i % 2 == 0}, {"text", std::string("ığ \"quoted\"")}}));
         sink.Flush();
     }
     {

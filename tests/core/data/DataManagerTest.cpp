@@ -1,5 +1,3 @@
-#include "core/data/DataManager.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/DataManager.h"
 #include "core/data/Hasher.h"
 #include "core/data/StateDump.h"
 #include "engine/scene/SceneManager.h"
@@ -302,7 +301,8 @@ TEST_F(DataManagerTest, TheInstallationIsStampedOnceAndKeepsItsUuid) {
     EXPECT_TRUE(manager->IsAppInstalledBefore12700());
 
     const std::string uuid = manager->GetUuid();
-    EXPECT_TRUE(std::regex_match(uuid, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+    EXPECT_TRUE(
+        std::regex_match(uuid, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
         << uuid;
     EXPECT_EQ(manager->GetUuid(), uuid);
     EXPECT_EQ(prefs->GetString("uuid"), uuid);
@@ -350,9 +350,8 @@ TEST_F(DataManagerTest, StartUpReportsTheInitialStockOnceAfterASecondAndAHalf) {
 
 TEST_F(DataManagerTest, TheDataManagerSurvivesSceneChangesAndALaterCopyDestroysItself) {
     manager->AddCoins(5);
-    runtime->Scenes().Register("Splash", [](Engine::Node* root) {
-        Engine::Node::Create("DataManager", root)->AddComponent<DataManager>();
-    });
+    runtime->Scenes().Register(
+        "Splash", [](Engine::Node* root) { Engine::Node::Create("DataManager", root)->AddComponent<DataManager>(); });
     ASSERT_TRUE(runtime->Scenes().LoadSceneNow("Splash"));
     Step();
     EXPECT_EQ(DataManager::Instance(), manager);

@@ -116,7 +116,8 @@ protected:
 
     // The event hub and a data manager on service nodes, as the first scene makes them.
     Core::Data::DataManager* StartServices() {
-        if (!hub) hub = Engine::Node::Create("GameEventPublisher", Scene())->AddComponent<Core::Logic::GameEventPublisher>();
+        if (!hub)
+            hub = Engine::Node::Create("GameEventPublisher", Scene())->AddComponent<Core::Logic::GameEventPublisher>();
         hub->NotifyOnPlayerDataIsChangedObservers.Subscribe(this, [this] {
             ++playerDataChanged;
             events.push_back("PlayerDataIsChanged");

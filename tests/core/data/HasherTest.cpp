@@ -1,10 +1,7 @@
-#include "core/data/Hasher.h"
-
+#include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 #include <stdlib.h>
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <optional>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "core/data/DataManager.h"
+#include "core/data/Hasher.h"
 #include "core/data/SaveCodecSettings.h"
 #include "engine/storage/Json.h"
 #include "tests/core/data/DataTestSupport.h"
@@ -73,7 +71,7 @@ class HasherTest : public DataTesting::DataFixture {};
 
 TEST_F(HasherTest, RoundTripsUtf8TextOfAnyLength) {
     for (const std::string& text : {std::string(), std::string("x"), std::string(16, 'a'),
-                                   std::string("{\"coins\":240,\"topic\":\"Şİıüğç\"}"), std::string(1000, 'z')}) {
+                                    std::string("{\"coins\":240,\"topic\":\"Şİıüğç\"}"), std::string(1000, 'z')}) {
         const std::optional<std::string> cipher = Hasher::DoMeFavor(text);
         ASSERT_TRUE(cipher);
         EXPECT_EQ(cipher->size() % 4, 0u);
@@ -123,10 +121,11 @@ TEST_F(HasherTest, OtherSettingsOrDamagedTextDoNotDecrypt) {
     other.passphrase += "!";
     std::string error;
     // A wrong key shows as bad padding almost always; what matters is that the text never comes back.
-    EXPECT_NE(Hasher::ThankYou(*cipher, other, &error), std::optional<std::string>("{\"coins\":240,\"gems\":0,\"tickets\":0}"));
+    EXPECT_NE(Hasher::ThankYou(*cipher, other, &error),
+              std::optional<std::string>("{\"coins\":240,\"gems\":0,\"tickets\":0}"));
 
     for (const std::string& bad : {std::string("not base64 at all!"), std::string("AAAA"), std::string("QUJD"),
-                                  cipher->substr(0, cipher->size() - 4)}) {
+                                   cipher->substr(0, cipher->size() - 4)}) {
         error.clear();
         EXPECT_FALSE(Hasher::ThankYou(bad, &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;

@@ -56,8 +56,10 @@ TEST_F(PlayerStorageTest, AStoredRecordIsWhatTheNextStartLoads) {
 
 TEST_F(PlayerStorageTest, EmptyOrNullStoredRecordsGiveANewPlayerWithoutAnError) {
     for (const bool asNull : {false, true}) {
-        if (asNull) StoreJson("null");
-        else prefs->SetString("AnalyticUserId", "");
+        if (asNull)
+            StoreJson("null");
+        else
+            prefs->SetString("AnalyticUserId", "");
         EXPECT_EQ(DataManager::Load(), DataManager::GenerateNewPlayer());
     }
     EXPECT_TRUE(ReportsNamed("JsonLoadError").empty());
@@ -66,8 +68,8 @@ TEST_F(PlayerStorageTest, EmptyOrNullStoredRecordsGiveANewPlayerWithoutAnError) 
 
 TEST_F(PlayerStorageTest, AnUnreadableRecordIsKeptAsideAndReportedOnce) {
     for (const std::string& garbage : {std::string("definitely not a record"),
-                                      *Hasher::DoMeFavor("{\"coins\":\"lots\"}"),  // decrypts, does not map
-                                      *Hasher::DoMeFavor("{\"coins\":12")}) {  // decrypts, not JSON
+                                       *Hasher::DoMeFavor("{\"coins\":\"lots\"}"),  // decrypts, does not map
+                                       *Hasher::DoMeFavor("{\"coins\":12")}) {      // decrypts, not JSON
         SCOPED_TRACE(garbage);
         reports.clear();
         prefs->DeleteKey("AnalyticUserId.unreadable-latest");

@@ -1,11 +1,10 @@
-#include "core/data/Player.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 
 #include "core/data/DataManager.h"
+#include "core/data/Player.h"
 #include "engine/storage/Json.h"
 #include "tests/core/data/DataTestSupport.h"
 

@@ -2,13 +2,12 @@
 // was saving, never a broken one.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <optional>
@@ -25,7 +24,6 @@
 #include "tests/engine/storage/TempFolder.h"
 #include "tests/support/ChildProcess.h"
 
-
 namespace {
 
 using TestSupport::ChildProcess;
@@ -35,7 +33,8 @@ std::optional<int> StoredCoins(const std::filesystem::path& folder) {
     auto store = Engine::SqlitePreferences::Open(folder);
     EXPECT_EQ(store->State(), Engine::PrefsStoreState::Ready) << store->OpenError();
     std::string error;
-    const auto json = TARVO::Utils::Hasher::ThankYou(store->GetString("AnalyticUserId"), Core::Data::SaveCodecSettings::Defaults(), &error);
+    const auto json = TARVO::Utils::Hasher::ThankYou(store->GetString("AnalyticUserId"),
+                                                     Core::Data::SaveCodecSettings::Defaults(), &error);
     EXPECT_TRUE(json) << error;
     if (!json) return std::nullopt;
     const auto player = Engine::ParseRecord<Core::Data::Player>(*json, &error);

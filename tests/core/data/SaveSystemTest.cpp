@@ -1,11 +1,10 @@
-#include "core/data/SaveSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "core/data/SaveSystem.h"
 #include "engine/storage/SqlitePreferences.h"
 #include "tests/core/data/DataTestSupport.h"
 
@@ -140,8 +139,8 @@ TEST_F(SaveSystemTest, AFieldOfTheWrongKindSpoilsTheRecordAndUnknownFieldsAreSki
         return out;
     };
 
-    const std::string skipped = str("Player") + i32(2) + str("futureField") + '\x03' + i32(1) + str("x") + str("coins") +
-                                '\x01' + i32(77);
+    const std::string skipped =
+        str("Player") + i32(2) + str("futureField") + '\x03' + i32(1) + str("x") + str("coins") + '\x01' + i32(77);
     const auto player = SaveSystem::DecodePlayer(frame(skipped), &error);
     ASSERT_TRUE(player) << error;
     EXPECT_EQ(player->GetCoins(), 77);

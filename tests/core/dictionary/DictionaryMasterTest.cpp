@@ -1,7 +1,5 @@
 // The extra-word dictionary: the word list read on a worker, lookups under the language's casing,
 // the extra words found and their save file, and the letters counted toward the coin reward.
-#include "core/dictionary/DictionaryMaster.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,16 +8,17 @@
 #include <thread>
 
 #include "core/data/SaveSystem.h"
+#include "core/dictionary/DictionaryMaster.h"
 #include "core/localization/LanguageManager.h"
 #include "tests/core/data/DataTestSupport.h"
 
 namespace {
 
 using Core::Enums::GameLanguage;
+using Core::Localization::LanguageManager;
 using Core::Logic::DictionaryMaster;
 using Core::Logic::DictionaryWordList;
 using Core::Logic::DictionaryWordListResult;
-using Core::Localization::LanguageManager;
 
 // The shipped list's shape in miniature: lower-case Turkish spelling, English words beside them,
 // an empty line and one Windows line end.

@@ -65,11 +65,10 @@ TEST_F(StringServiceTest, EveryKeyHasATextInBothLanguages) {
     const auto table = Core::Localization::StringTable();
     ASSERT_EQ(table.size(), Core::Enums::AllStringKeys.size());
     std::set<int> seen;
-    const std::set<StringKeys> withParameter = {StringKeys::X_BOLUM,          StringKeys::X_GUN,
-                                                StringKeys::PARMAGINLA_X_CIZ, StringKeys::TERSTEN_X_CIZ,
-                                                StringKeys::X_HARF_KALDI,     StringKeys::SEVIYE_X,
-                                                StringKeys::SURE_X_SAAT,      StringKeys::SURE_X_DAKIKA,
-                                                StringKeys::SURE_X_SANIYE,    StringKeys::X_GUN_SERI};
+    const std::set<StringKeys> withParameter = {
+        StringKeys::X_BOLUM,       StringKeys::X_GUN,     StringKeys::PARMAGINLA_X_CIZ, StringKeys::TERSTEN_X_CIZ,
+        StringKeys::X_HARF_KALDI,  StringKeys::SEVIYE_X,  StringKeys::SURE_X_SAAT,      StringKeys::SURE_X_DAKIKA,
+        StringKeys::SURE_X_SANIYE, StringKeys::X_GUN_SERI};
     for (StringKeys key : Core::Enums::AllStringKeys) {
         SCOPED_TRACE(Core::Enums::StringKeyName(key));
         EXPECT_TRUE(seen.insert(static_cast<int>(key)).second);

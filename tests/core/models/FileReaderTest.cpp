@@ -13,9 +13,9 @@
 namespace {
 
 using Core::Models::FileReader;
+using Core::Models::Letter;
 using Core::Models::Level;
 using Core::Models::LevelData;
-using Core::Models::Letter;
 
 class FileReaderTest : public ::testing::Test {
 protected:
@@ -33,9 +33,7 @@ protected:
         std::filesystem::remove_all(root);
     }
 
-    void WriteFile(const std::string& relative, const std::string& text) {
-        std::ofstream(root / relative) << text;
-    }
+    void WriteFile(const std::string& relative, const std::string& text) { std::ofstream(root / relative) << text; }
 
     std::filesystem::path root;
     Engine::Resources resources;

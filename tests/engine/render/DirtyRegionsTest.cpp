@@ -25,7 +25,8 @@ TEST(DirtyRegionsTest, OnlyWhatCameWentOrChangedPlaceIsRedrawn) {
     };
     for (const Case& k : cases) {
         DirtyRegionTracker tracker;
-        EXPECT_EQ(tracker.Update({a, b, c}, kOutput, false), std::vector<PixelRect>{kOutput}) << "the first frame is whole";
+        EXPECT_EQ(tracker.Update({a, b, c}, kOutput, false), std::vector<PixelRect>{kOutput})
+            << "the first frame is whole";
         EXPECT_EQ(tracker.Update(k.next, kOutput, false), k.dirty) << k.what;
     }
 }

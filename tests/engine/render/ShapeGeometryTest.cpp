@@ -42,9 +42,9 @@ TEST(ShapeGeometryTest, FillsClipTheOutlineToTheirAmount) {
         float amount;
         float area;  // of what is left to draw; negative: nothing
     } cases[] = {
-        {FillMethod::None, 0, 0.3f, 4000},       {FillMethod::Horizontal, 0, 0.25f, 1000},
+        {FillMethod::None, 0, 0.3f, 4000},        {FillMethod::Horizontal, 0, 0.25f, 1000},
         {FillMethod::Horizontal, 1, 0.25f, 1000}, {FillMethod::Vertical, 0, 0.5f, 2000},
-        {FillMethod::Horizontal, 0, 0.0f, -1},   {FillMethod::Vertical, 1, 1.0f, 4000},
+        {FillMethod::Horizontal, 0, 0.0f, -1},    {FillMethod::Vertical, 1, 1.0f, 4000},
     };
     for (const Case& c : cases) {
         DrawCommand cmd;
@@ -83,7 +83,8 @@ TEST(ShapeGeometryTest, RadialFillIsAFanCoveringItsShare) {
         EXPECT_TRUE(fan);
         EXPECT_EQ(out.front(), Vec2(0, 0)) << "the fan starts at the centre";
         float area = 0;  // fan triangles around out[0]
-        for (size_t i = 1; i + 1 < out.size(); ++i) area += std::fabs(Cross(out[i] - out[0], out[i + 1] - out[0])) * 0.5f;
+        for (size_t i = 1; i + 1 < out.size(); ++i)
+            area += std::fabs(Cross(out[i] - out[0], out[i + 1] - out[0])) * 0.5f;
         EXPECT_NEAR(area, 10000.0f * amount, 2.0f) << amount;
     }
 }

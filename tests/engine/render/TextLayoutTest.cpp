@@ -1,9 +1,9 @@
-#include "engine/render/TextLayout.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/render/TextLayout.h"
 
 namespace {
 
@@ -44,16 +44,16 @@ TEST(TextLayoutTest, BreaksLines) {
     };
     const Case cases[] = {
         {"aaa bbb ccc", 100, true, {"aaa bbb ccc"}},
-        {"aaa bbb ccc", 35, true, {"aaa bbb", "ccc"}},      // "aaa bbb" is 33.3 wide
-        {"aaa bbb ccc", 20, true, {"aaa", "bbb", "ccc"}},   // the space at a break goes
-        {"aaa bbb ccc", 20, false, {"aaa bbb ccc"}},        // no wrap: overflow
+        {"aaa bbb ccc", 35, true, {"aaa bbb", "ccc"}},     // "aaa bbb" is 33.3 wide
+        {"aaa bbb ccc", 20, true, {"aaa", "bbb", "ccc"}},  // the space at a break goes
+        {"aaa bbb ccc", 20, false, {"aaa bbb ccc"}},       // no wrap: overflow
         {"aa   bb", 100, true, {"aa   bb"}},               // inner runs of spaces are kept
-        {"abcdefghij", 22, true, {"abcd", "efgh", "ij"}},   // a word wider than the box breaks anywhere
+        {"abcdefghij", 22, true, {"abcd", "efgh", "ij"}},  // a word wider than the box breaks anywhere
         {"x abcdefghij", 22, true, {"x", "abcd", "efgh", "ij"}},
         {"ab\n\ncd", 100, false, {"ab", "", "cd"}},
         {"ab\n", 100, false, {"ab", ""}},
         {"aaa bbb\nccc ddd", 20, true, {"aaa", "bbb", "ccc", "ddd"}},
-        {"ğüş ıöç", 20, true, {"ğüş", "ıöç"}},             // letters count as one each, not per byte
+        {"ğüş ıöç", 20, true, {"ğüş", "ıöç"}},  // letters count as one each, not per byte
         // One word alone under a full line: broken narrower, same number of lines, company for it.
         {"aa bb cc dd ee", 52, true, {"aa bb cc", "dd ee"}},
         {"aa bb cc dd\nee", 52, true, {"aa bb cc dd", "ee"}},  // the writer's own break stays

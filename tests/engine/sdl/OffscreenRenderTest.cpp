@@ -208,8 +208,10 @@ TEST_F(OffscreenRenderTest, WindowedFrameMatches) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string error;
     bool opened = Open(false, &error);
-    if (savedDriver) setenv("SDL_VIDEODRIVER", savedDriver->c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
+    if (savedDriver)
+        setenv("SDL_VIDEODRIVER", savedDriver->c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
     if (!opened) GTEST_SKIP() << "no offscreen window here: " << error;
 
     BuildScene();

@@ -1,6 +1,5 @@
-#include "engine/services/Audio.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -12,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/sdl/SdlAudio.h"
+#include "engine/services/Audio.h"
 #include "engine/services/Haptics.h"
 
 namespace {
@@ -71,8 +69,15 @@ TEST(PitchTest, QuantisesToHundredthsWithinThePlayableRange) {
         float pitch;
         float expected;
     };
-    for (Case c : std::vector<Case>{{1.0f, 1.0f}, {1.004f, 1.0f}, {1.237f, 1.24f}, {0.1f, 0.25f}, {9.0f, 4.0f},
-                                    {0.0f, 1.0f}, {-2.0f, 1.0f}, {NAN, 1.0f}, {INFINITY, 1.0f}})
+    for (Case c : std::vector<Case>{{1.0f, 1.0f},
+                                    {1.004f, 1.0f},
+                                    {1.237f, 1.24f},
+                                    {0.1f, 0.25f},
+                                    {9.0f, 4.0f},
+                                    {0.0f, 1.0f},
+                                    {-2.0f, 1.0f},
+                                    {NAN, 1.0f},
+                                    {INFINITY, 1.0f}})
         EXPECT_FLOAT_EQ(QuantisePitch(c.pitch), c.expected) << "pitch " << c.pitch;
 }
 

@@ -24,7 +24,6 @@
 #include "tests/engine/storage/TempFolder.h"
 #include "tests/support/ChildProcess.h"
 
-
 namespace {
 
 using Engine::PrefsStoreState;

@@ -38,10 +38,8 @@ TEST_F(InputFieldTest, TapFocusesAndTypedDigitsLandWithinTheLimit) {
         std::string expected;
     };
     const Case cases[] = {
-        {0, {"12", "a", "3"}, "123"},
-        {0, {"4-5", "x", " 6"}, "456"},  // a minus only in front
-        {0, {"-", "-", "7"}, "-7"},
-        {3, {"98765"}, "987"},
+        {0, {"12", "a", "3"}, "123"}, {0, {"4-5", "x", " 6"}, "456"},  // a minus only in front
+        {0, {"-", "-", "7"}, "-7"},   {3, {"98765"}, "987"},
         {2, {"1", "ğ2", "3"}, "12"},  // letters outside ASCII are no digits either
     };
     for (const Case& c : cases) {

@@ -40,7 +40,7 @@ TEST_F(ScrollViewTest, ContentFollowsTheFingerThenCarriesOnAndSlowsDown) {
     Move({0, -200});
     Move({0, -100});
     EXPECT_TRUE(list->IsDragging());
-    EXPECT_NEAR(Y(), 200.0f, 1e-3f);  // exactly under the finger from the press point
+    EXPECT_NEAR(Y(), 200.0f, 1e-3f);                     // exactly under the finger from the press point
     EXPECT_FLOAT_EQ(content->anchoredPosition.x, 0.0f);  // vertical only
     for (int i = 1; i <= 4; ++i) Move({0, -100.0f + 40.0f * i});
     Up({0, 60});
@@ -80,8 +80,8 @@ TEST_F(ScrollViewTest, HeldStillBeforeReleaseDoesNotFling) {
 TEST_F(ScrollViewTest, PulledPastAnEndItGivesLessAndSpringsBack) {
     struct Case {
         ScrollMovement movement;
-        Vec2 pull;     // finger movement from the canvas centre
-        float end;     // where content rests at that end
+        Vec2 pull;  // finger movement from the canvas centre
+        float end;  // where content rests at that end
     };
     const Case cases[] = {
         {ScrollMovement::Elastic, {0, -300}, 0.0f},    // down past the top

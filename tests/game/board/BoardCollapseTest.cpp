@@ -47,11 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Nothing stands right of an emptied last column, so nothing slides.
         CollapseCase{"RightmostColumnEmptied", {"AB", "XY"}, {". . B0", "X1 Y1 A0"}, 0, {"X1 Y1"}},
         CollapseCase{"MiddleColumnEmptied", {"AB", "XY"}, {". B0 .", "X1 A0 Y1"}, 0, {"X1 Y1"}},
-        CollapseCase{"TwoEmptiedColumnsLeftOfACell",
-                     {"AB", "XYZ"},
-                     {"X1 . . .", "Y1 A0 B0 Z1"},
-                     0,
-                     {"X1 .", "Y1 Z1"}},
+        CollapseCase{"TwoEmptiedColumnsLeftOfACell", {"AB", "XYZ"}, {"X1 . . .", "Y1 A0 B0 Z1"}, 0, {"X1 .", "Y1 Z1"}},
         // A word along the bottom row: the cells above it fall one row, a column it emptied closes.
         CollapseCase{"HorizontalWordWithCellsAboveSomeColumns",
                      {"ABC", "PQ", "KLM"},

@@ -94,7 +94,8 @@ struct FakeGame {
         s.isSecondScreenOpen = [] { return false; };
         s.instantiateLightTutorialCanvas = [this] { log.push_back("lightTutorial"); };
         s.generateSlots = [](const std::vector<Core::Models::Word>&) {};
-        s.greetCorrectLetterTextList = [this](std::vector<Engine::Node*> images, int wordId, std::function<void()> finish) {
+        s.greetCorrectLetterTextList = [this](std::vector<Engine::Node*> images, int wordId,
+                                              std::function<void()> finish) {
             std::string letters;
             for (Engine::Node* image : images) letters += image->GetComponent<Engine::Image>()->GetSprite().substr(26);
             log.push_back("greet:" + std::to_string(wordId) + ":" + letters);
@@ -183,7 +184,8 @@ protected:
                 const std::string rest = token.substr(letter.size());
                 const size_t dot = rest.find('.');
                 const int wordId = std::stoi(rest.substr(0, dot));
-                const int letterId = dot == std::string::npos ? nextLetterId[wordId]++ : std::stoi(rest.substr(dot + 1));
+                const int letterId =
+                    dot == std::string::npos ? nextLetterId[wordId]++ : std::stoi(rest.substr(dot + 1));
                 LetterBoxUi* box = LetterBoxUi::Create(board->GetNode(), kCell);
                 box->Initialize(Core::Models::Letter(letter, wordId, letterId));
                 box->SetBoardIndex({height - 1 - line, column});

@@ -14,7 +14,9 @@ using Engine::Color;
 using Engine::PixelBuffer;
 using Engine::Vec2;
 
-float Luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+float Luminance(Color c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
 
 class BoardRenderTest : public BoardFixture {
 protected:

@@ -16,7 +16,9 @@ using GameSystem::UI::LetterBox::LetterBoxUi;
 
 // Turkish level 0 has a fixed board: KOLTUK stands upright in column 2 with the H of SEHPA on
 // top; the words are meant to be found as KOLTUK, SEHPA, YATAK.
-Core::Models::Level LevelZero() { return {0, "Ev", {"KOLTUK", "YATAK", "SEHPA"}, std::nullopt}; }
+Core::Models::Level LevelZero() {
+    return {0, "Ev", {"KOLTUK", "YATAK", "SEHPA"}, std::nullopt};
+}
 
 class FoundWordSequenceTest : public BoardFixture {
 protected:

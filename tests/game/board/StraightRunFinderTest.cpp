@@ -58,7 +58,10 @@ TEST(StraightRunFinderTest, WordsAreFoundInAllFourDirectionsInSwipeOrder) {
         {"diagonals do not count", {"..R", ".A.", "K.."}, {"kar"}, {}},
         // Entries come in run order: BUZ lies in row 0, found before KAR in row 1.
         {"run order", {"KAR", "BUZ"}, {"kar", "buz"}, {{1, {{0, 0}, {0, 1}, {0, 2}}}, {0, {{1, 0}, {1, 1}, {1, 2}}}}},
-        {"other words' cells count", {"SKARS"}, {"kar", "skar"}, {{0, {{0, 1}, {0, 2}, {0, 3}}}, {1, {{0, 0}, {0, 1}, {0, 2}, {0, 3}}}}},
+        {"other words' cells count",
+         {"SKARS"},
+         {"kar", "skar"},
+         {{0, {{0, 1}, {0, 2}, {0, 3}}}, {1, {{0, 0}, {0, 1}, {0, 2}, {0, 3}}}}},
     };
     for (const Case& c : cases) {
         const auto cells = CellsFromPicture(c.picture);

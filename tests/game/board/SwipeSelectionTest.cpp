@@ -51,8 +51,8 @@ TEST_F(SwipeSelectionTest, EveryDirectionRunsFromTheFirstCell) {
         int fromRow, fromColumn, toRow, toColumn;
         const char* expected;
     };
-    for (const Case& c : {Case{0, 0, 2, 0, "AEI"}, Case{2, 3, 0, 3, "LHD"}, Case{1, 3, 1, 0, "HGFE"},
-                          Case{1, 1, 1, 3, "FGH"}}) {
+    for (const Case& c :
+         {Case{0, 0, 2, 0, "AEI"}, Case{2, 3, 0, 3, "LHD"}, Case{1, 3, 1, 0, "HGFE"}, Case{1, 1, 1, 3, "FGH"}}) {
         Swipe(CenterOf(c.fromRow, c.fromColumn), CenterOf(c.toRow, c.toColumn));
         EXPECT_EQ(selectedWords[selectedWords.size() - 2], c.expected);
     }
@@ -94,10 +94,10 @@ TEST_F(SwipeSelectionTest, DirectionFollowsTheDominantAxisAndTiesAreVertical) {
         Vec2 offset;
         SwipeDirection expected;
     };
-    for (const Case& c : {Case{{1, 1}, SwipeDirection::Up}, Case{{-1, 1}, SwipeDirection::Up},
-                          Case{{1, -1}, SwipeDirection::Down}, Case{{0, 0}, SwipeDirection::Down},
-                          Case{{2, 1}, SwipeDirection::Right}, Case{{-2, -1}, SwipeDirection::Left},
-                          Case{{0.5f, -2}, SwipeDirection::Down}}) {
+    for (const Case& c :
+         {Case{{1, 1}, SwipeDirection::Up}, Case{{-1, 1}, SwipeDirection::Up}, Case{{1, -1}, SwipeDirection::Down},
+          Case{{0, 0}, SwipeDirection::Down}, Case{{2, 1}, SwipeDirection::Right}, Case{{-2, -1}, SwipeDirection::Left},
+          Case{{0.5f, -2}, SwipeDirection::Down}}) {
         EXPECT_EQ(GameBoardLetterBoxDetector::DirectionFor(c.offset.x, c.offset.y), c.expected)
             << c.offset.x << "," << c.offset.y;
     }

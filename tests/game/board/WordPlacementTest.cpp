@@ -28,7 +28,9 @@ protected:
     GameBoardGenerationCore core;
 };
 
-std::vector<std::string> Repeat(const std::string& text, int count) { return std::vector<std::string>(count, text); }
+std::vector<std::string> Repeat(const std::string& text, int count) {
+    return std::vector<std::string>(count, text);
+}
 
 TEST_F(WordPlacementTest, GridSizeFollowsLongestWordAndWordCount) {
     struct Case {
@@ -38,9 +40,9 @@ TEST_F(WordPlacementTest, GridSizeFollowsLongestWordAndWordCount) {
     };
     const std::vector<Case> cases = {
         {{}, 3, 4},
-        {{"KALEM", "KİTAP", "SİLGİS"}, 9, 10},   // longest 6, three words
-        {{"KAR", "SOĞUK", "OCAK"}, 8, 9},        // letters, not bytes: SOĞUK is 5
-        {Repeat("ABCDEF", 7), 9, 11},            // L <= 6 with seven words
+        {{"KALEM", "KİTAP", "SİLGİS"}, 9, 10},  // longest 6, three words
+        {{"KAR", "SOĞUK", "OCAK"}, 8, 9},       // letters, not bytes: SOĞUK is 5
+        {Repeat("ABCDEF", 7), 9, 11},           // L <= 6 with seven words
         {{"ABCDEFG", "AB"}, 9, 10},
         {Repeat("ABCDEFG", 7), 9, 11},
         {{"ABCDEFGHI", "AB"}, 11, 11},
@@ -60,7 +62,7 @@ TEST_F(WordPlacementTest, VerticalWordCountDependsOnWordCount) {
         int expected;
     };
     const std::vector<Case> cases = {
-        {0, {}, 0}, {2, {}, 0}, {3, {0}, 0}, {3, {1}, 1}, {4, {}, 2},  {5, {2}, 2},
+        {0, {}, 0},  {2, {}, 0}, {3, {0}, 0}, {3, {1}, 1}, {4, {}, 2}, {5, {2}, 2},
         {5, {3}, 3}, {6, {}, 3}, {7, {3}, 3}, {7, {4}, 4}, {8, {}, 4}, {12, {}, 4},
     };
     for (const Case& c : cases) {
@@ -104,11 +106,7 @@ TEST_F(WordPlacementTest, CompleteRunWithScriptedDrawsGivesKnownGrid) {
     EXPECT_EQ(core.MaxWidth(), 8);
     EXPECT_EQ(core.MaxHeight(), 9);
     const std::vector<std::string> expected = {
-        "||||||S 1.0",
-        "||||||O 1.1",
-        "||||||Ğ 1.2",
-        "||O 2.0||||U 1.3",
-        "K 0.0|A 0.1|R 0.2|C 2.1|A 2.2|K 2.3|K 1.4",
+        "||||||S 1.0", "||||||O 1.1", "||||||Ğ 1.2", "||O 2.0||||U 1.3", "K 0.0|A 0.1|R 0.2|C 2.1|A 2.2|K 2.3|K 1.4",
     };
     EXPECT_EQ(Picture(core.Board()), expected) << core.Board().ToString();
     core.SetTrimmedBoardSize();
@@ -202,8 +200,8 @@ TEST_F(WordPlacementTest, RandomRunsGiveSoundClearableBoards) {
         {"three", {"KAR", "SOĞUK", "OCAK"}},
         {"five", {"ÇİÇEK", "BÖCEK", "AĞAÇ", "YAPRAK", "DAL"}},
         {"seven of seven", {"ÖĞRENCİ", "DEFTER", "KALEM", "SİLGİ", "OKUL", "SINIF", "TAHTA"}},
-        {"eight long", {"BİLGİSAYAR", "KLAVYE", "EKRANLAR", "HOPARLÖR", "YAZICILAR", "TARAYICI", "MODEMLER",
-                        "KABLOLAR"}},
+        {"eight long",
+         {"BİLGİSAYAR", "KLAVYE", "EKRANLAR", "HOPARLÖR", "YAZICILAR", "TARAYICI", "MODEMLER", "KABLOLAR"}},
         {"duplicates", {"ANA", "ANA", "BABA", "BABA"}},
     };
     const auto culture = Core::Localization::CultureInfo::Turkish();

@@ -6,8 +6,8 @@
 #include "core/models/FileReader.h"
 #include "core/models/LevelData.h"
 #include "engine/scene/Image.h"
-#include "game/letterbox/LetterBoxAnimator.h"
 #include "engine/storage/Resources.h"
+#include "game/letterbox/LetterBoxAnimator.h"
 #include "game/letterbox/LetterSpriteService.h"
 #include "tests/game/board/BoardFixture.h"
 
@@ -25,17 +25,13 @@ TEST(LetterSpriteServiceTest, LettersMapToTheirPicturesWithTheLanguagesCasing) {
         bool turkish;
         const char* sprite;  // written out: the shipped file names are what saves and art rely on
     };
-    for (const Case& c : {Case{"A", true, "Sprites/LetterBox/Letters/a"},
-                          Case{"ç", true, "Sprites/LetterBox/Letters/c-cedilla"},
-                          Case{"Ğ", true, "Sprites/LetterBox/Letters/g-breve"},
-                          Case{"I", true, "Sprites/LetterBox/Letters/i-dotless"},
-                          Case{"ı", true, "Sprites/LetterBox/Letters/i-dotless"},
-                          Case{"i", true, "Sprites/LetterBox/Letters/i-dotted"},
-                          Case{"İ", true, "Sprites/LetterBox/Letters/i-dotted"},
-                          Case{"ş", true, "Sprites/LetterBox/Letters/s-cedilla"},
-                          Case{"w", true, "Sprites/LetterBox/Letters/w"},
-                          Case{"i", false, "Sprites/LetterBox/Letters/i-dotless"},
-                          Case{"q", false, "Sprites/LetterBox/Letters/q"}, Case{"é", true, ""}, Case{"7", false, ""}}) {
+    for (const Case& c :
+         {Case{"A", true, "Sprites/LetterBox/Letters/a"}, Case{"ç", true, "Sprites/LetterBox/Letters/c-cedilla"},
+          Case{"Ğ", true, "Sprites/LetterBox/Letters/g-breve"}, Case{"I", true, "Sprites/LetterBox/Letters/i-dotless"},
+          Case{"ı", true, "Sprites/LetterBox/Letters/i-dotless"}, Case{"i", true, "Sprites/LetterBox/Letters/i-dotted"},
+          Case{"İ", true, "Sprites/LetterBox/Letters/i-dotted"}, Case{"ş", true, "Sprites/LetterBox/Letters/s-cedilla"},
+          Case{"w", true, "Sprites/LetterBox/Letters/w"}, Case{"i", false, "Sprites/LetterBox/Letters/i-dotless"},
+          Case{"q", false, "Sprites/LetterBox/Letters/q"}, Case{"é", true, ""}, Case{"7", false, ""}}) {
         const CultureInfo culture = c.turkish ? CultureInfo::Turkish() : CultureInfo::English();
         EXPECT_EQ(LetterSpriteService::SpriteForLetter(c.letter, culture), c.sprite) << c.letter;
     }
@@ -52,16 +48,16 @@ TEST(LetterSpriteServiceTest, EveryPictureIsShippedAsAnSvg) {
 
 TEST(LetterSpriteServiceTest, EveryLetterOfTheShippedLevelsHasAPicture) {
     Engine::Resources resources(VOKARIN_SOURCE_ASSETS);
-    for (const auto& [file, culture] : {std::pair{"LevelData", CultureInfo::Turkish()},
-                                        std::pair{"LevelDataEnglish", CultureInfo::English()},
-                                        std::pair{"DailyPuzzlesData", CultureInfo::Turkish()}}) {
+    for (const auto& [file, culture] :
+         {std::pair{"LevelData", CultureInfo::Turkish()}, std::pair{"LevelDataEnglish", CultureInfo::English()},
+          std::pair{"DailyPuzzlesData", CultureInfo::Turkish()}}) {
         auto data = Core::Models::FileReader::GetDataFromFile<Core::Models::LevelData>(
             file, "Data/LevelData/DefaultMechanics", resources);
         ASSERT_TRUE(data.has_value()) << file;
         EXPECT_TRUE(LetterSpriteService::TestAllPuzzleCharacters(data->levels, culture)) << file;
     }
-    EXPECT_FALSE(LetterSpriteService::TestAllPuzzleCharacters({{3, "T", {"CAFÉ"}, std::nullopt}},
-                                                              CultureInfo::English()));
+    EXPECT_FALSE(
+        LetterSpriteService::TestAllPuzzleCharacters({{3, "T", {"CAFÉ"}, std::nullopt}}, CultureInfo::English()));
 }
 
 class LetterBoxUiTest : public BoardFixture {

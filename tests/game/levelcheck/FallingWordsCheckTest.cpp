@@ -1,5 +1,3 @@
-#include "game/levelcheck/FallingWordsLevelChecker.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include "core/models/Letter.h"
 #include "core/models/Word.h"
 #include "engine/storage/Json.h"
+#include "game/levelcheck/FallingWordsLevelChecker.h"
 #include "tests/engine/storage/TempFolder.h"
 
 namespace {
@@ -54,7 +53,8 @@ std::string LevelText(int levelId, const std::vector<std::string>& words, const 
     json["words"] = words;
     Engine::OrderedJson letters = Engine::OrderedJson::array();
     for (const Letter& l : Cells(words, cells)) {
-        letters.push_back({{"wordId", l.wordId}, {"letterId", l.letterId}, {"letter", l.letter}, {"row", l.row}, {"col", l.col}});
+        letters.push_back(
+            {{"wordId", l.wordId}, {"letterId", l.letterId}, {"letter", l.letter}, {"row", l.row}, {"col", l.col}});
     }
     json["board"]["letters"] = letters;
     if (edit) edit(json);
@@ -75,8 +75,8 @@ bool AnyContains(const std::vector<std::string>& messages, const std::string& fr
 // KAR stands in column 0; İPEK bends: İ P along the bottom, then up column 2. Each word keeps to
 // its own columns, so finding one never moves the other.
 const std::vector<std::string> GoodWords = {"KAR", "İPEK"};
-const std::vector<Cell> GoodCells = {{0, 0, 0, 0}, {0, 1, 1, 0}, {0, 2, 2, 0},
-                                     {1, 0, 0, 1}, {1, 1, 0, 2}, {1, 2, 1, 2}, {1, 3, 2, 2}};
+const std::vector<Cell> GoodCells = {{0, 0, 0, 0}, {0, 1, 1, 0}, {0, 2, 2, 0}, {1, 0, 0, 1},
+                                     {1, 1, 0, 2}, {1, 2, 1, 2}, {1, 3, 2, 2}};
 
 // AB stands in column 0 under the C of CDEF, which bends over into column 1 and down. Finding AB
 // first drops C to the bottom, away from D: nothing is left to swipe. Finding CDEF first is fine.
@@ -87,7 +87,8 @@ const std::vector<Cell> TrapCells = {{0, 0, 0, 0}, {0, 1, 1, 0}, {1, 0, 2, 0},
 TEST(FallingWordsBoardRulesTest, FoundWordLetsTheCellsAboveFallInTheirOwnColumnOnly) {
     // Column 0: A B (word 0) under X (word 1); column 1: Y (word 1) under Z (word 2); column 2: W.
     const std::vector<std::string> words = {"AB", "XY", "ZW"};
-    const auto board = Cells(words, {{0, 0, 0, 0}, {0, 1, 1, 0}, {1, 0, 2, 0}, {1, 1, 0, 1}, {2, 0, 1, 1}, {2, 1, 0, 2}});
+    const auto board =
+        Cells(words, {{0, 0, 0, 0}, {0, 1, 1, 0}, {1, 0, 2, 0}, {1, 1, 0, 1}, {2, 0, 1, 1}, {2, 1, 0, 2}});
 
     const auto afterAb = FallingWordsBoardRules::RemoveWord(board, 0);
     ASSERT_EQ(afterAb.size(), 4u);
@@ -130,14 +131,14 @@ TEST(FallingWordsBoardRulesTest, PlayerSwipesAnyPathOfTheWordsOwnCellsThatSpells
 TEST(FallingWordsBoardRulesTest, EveryOrderIsPlayedAndTheStuckOneIsReported) {
     const CultureInfo turkish = CultureInfo::Turkish();
 
-    const auto good = FallingWordsBoardRules::PlayEveryOrder(Word::FromLevelWords(GoodWords, turkish),
-                                                             Cells(GoodWords, GoodCells));
+    const auto good =
+        FallingWordsBoardRules::PlayEveryOrder(Word::FromLevelWords(GoodWords, turkish), Cells(GoodWords, GoodCells));
     EXPECT_TRUE(good.neverStuck);
     EXPECT_TRUE(good.exhaustive);
     EXPECT_EQ(good.statesSeen, 4);  // every set of found words: none, KAR, İPEK, both
 
-    const auto trap = FallingWordsBoardRules::PlayEveryOrder(Word::FromLevelWords(TrapWords, turkish),
-                                                             Cells(TrapWords, TrapCells));
+    const auto trap =
+        FallingWordsBoardRules::PlayEveryOrder(Word::FromLevelWords(TrapWords, turkish), Cells(TrapWords, TrapCells));
     EXPECT_FALSE(trap.neverStuck);
     EXPECT_EQ(trap.foundBeforeStuck, std::vector<int>{0});
     EXPECT_EQ(trap.leftWhenStuck, std::vector<int>{1});
@@ -167,18 +168,23 @@ TEST(FallingWordsLevelCheckTest, GoodLevelPassesAndEachBrokenRuleIsNamed) {
         {"floating letter", LevelText(0, GoodWords, withCell(6, {1, 3, 3, 2})), 0, "floats"},
         // İPEK's P sits on its E, diagonally up from the İ.
         {"word not a path",
-         LevelText(0, GoodWords, {GoodCells[0], GoodCells[1], GoodCells[2], {1, 0, 0, 1}, {1, 1, 1, 2}, {1, 2, 0, 2}, {1, 3, 2, 2}}),
-         0,
-         "word İPEK: is not a path of neighbouring cells"},
+         LevelText(0, GoodWords,
+                   {GoodCells[0], GoodCells[1], GoodCells[2], {1, 0, 0, 1}, {1, 1, 1, 2}, {1, 2, 0, 2}, {1, 3, 2, 2}}),
+         0, "word İPEK: is not a path of neighbouring cells"},
         {"stuck board", LevelText(0, TrapWords, TrapCells), 0,
          "gets stuck after finding AB: no word can be swiped while CDEF remain"},
-        {"two letters in one cell", LevelText(0, GoodWords, withCell(6, {1, 3, 2, 0})), 0, "a second letter in the same cell"},
-        {"letter not upper case", LevelText(0, GoodWords, withCell(3, {1, 0, 0, 1, "i"})), 0, "\"i\" is not one upper-case letter"},
+        {"two letters in one cell", LevelText(0, GoodWords, withCell(6, {1, 3, 2, 0})), 0,
+         "a second letter in the same cell"},
+        {"letter not upper case", LevelText(0, GoodWords, withCell(3, {1, 0, 0, 1, "i"})), 0,
+         "\"i\" is not one upper-case letter"},
         {"word not upper case", LevelText(0, {"KAR", "ipek"}, GoodCells), 0, "word ipek: must be upper-case letters"},
-        {"wrong letter", LevelText(0, GoodWords, withCell(1, {0, 1, 1, 0, "E"})), 0, "holds \"E\" but letter 1 of the word is \"A\""},
-        {"letter missing", LevelText(0, GoodWords, {GoodCells.begin(), GoodCells.end() - 1}), 0, "letter 3 is not on the board"},
+        {"wrong letter", LevelText(0, GoodWords, withCell(1, {0, 1, 1, 0, "E"})), 0,
+         "holds \"E\" but letter 1 of the word is \"A\""},
+        {"letter missing", LevelText(0, GoodWords, {GoodCells.begin(), GoodCells.end() - 1}), 0,
+         "letter 3 is not on the board"},
         {"letter twice", LevelText(0, GoodWords, extraCell), 0, "letter 3 of the word is on the board twice"},
-        {"unknown word id", LevelText(0, GoodWords, withCell(6, {2, 0, 2, 2, "K"})), 0, "wordId 2 is not a word of the level"},
+        {"unknown word id", LevelText(0, GoodWords, withCell(6, {2, 0, 2, 2, "K"})), 0,
+         "wordId 2 is not a word of the level"},
         {"id differs from the file name", LevelText(4, GoodWords, GoodCells), 5, "has levelId 4; its file name says 5"},
         {"no board", LevelText(0, GoodWords, GoodCells, [](auto& j) { j.erase("board"); }), 0, "has no \"board\" key"},
         {"unknown key", LevelText(0, GoodWords, GoodCells, [](auto& j) { j["hint"] = 1; }), 0, "unknown key \"hint\""},

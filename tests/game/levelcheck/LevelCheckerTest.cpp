@@ -1,5 +1,3 @@
-#include "game/levelcheck/LevelChecker.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include "core/localization/CultureInfo.h"
 #include "core/models/LevelData.h"
 #include "engine/storage/Json.h"
+#include "game/levelcheck/LevelChecker.h"
 #include "tests/engine/storage/TempFolder.h"
 
 namespace {
@@ -48,8 +47,8 @@ std::string SyntheticWord(int n) {
 const std::vector<std::string> ExtraWords = {"BAL", "BALIK", "QAKA", "QUIZ", "ŞINAV"};
 
 const std::vector<std::vector<std::string>> TurkishFixedWords = {
-    {"KOLTUK", "YATAK", "SEHPA"},        {"DOKUZ", "SIFIR", "SEKİZ"}, {"KAR", "SOĞUK", "OCAK"},
-    {"GİTAR", "KEMAN", "DAVUL"},         {"LOKUM", "REÇEL", "SABUN"}, {"NİŞAN", "TEPSİ", "KAHVE", "ÇİÇEK"},
+    {"KOLTUK", "YATAK", "SEHPA"},       {"DOKUZ", "SIFIR", "SEKİZ"}, {"KAR", "SOĞUK", "OCAK"},
+    {"GİTAR", "KEMAN", "DAVUL"},        {"LOKUM", "REÇEL", "SABUN"}, {"NİŞAN", "TEPSİ", "KAHVE", "ÇİÇEK"},
     {"TOPUK", "ÇİVİ", "DİKEN", "VİDA"},
 };
 
@@ -81,7 +80,9 @@ std::vector<Level> ValidLevels(LevelFileKind kind, int count, int firstWord = 0)
 }
 
 // Word k of a valid fixture level, before a test changes it.
-std::string WordOf(LevelFileKind kind, int level, int k) { return ValidLevels(kind, level + 1)[level].words[k]; }
+std::string WordOf(LevelFileKind kind, int level, int k) {
+    return ValidLevels(kind, level + 1)[level].words[k];
+}
 
 std::string ToText(const std::vector<Level>& levels) {
     LevelData data;
@@ -147,8 +148,8 @@ protected:
 };
 
 TEST_F(LevelCheckerTest, ValidFixturesOfEveryKindHaveNoFindings) {
-    for (const LevelFileKind kind : {LevelFileKind::TurkishNormal, LevelFileKind::EnglishNormal,
-                                     LevelFileKind::TurkishDaily}) {
+    for (const LevelFileKind kind :
+         {LevelFileKind::TurkishNormal, LevelFileKind::EnglishNormal, LevelFileKind::TurkishDaily}) {
         const LevelChecker checker = Check(kind, ToText(ValidLevels(kind, 230)));
         EXPECT_TRUE(checker.Issues().empty()) << Describe(checker.Issues());
         ASSERT_EQ(checker.Summaries().size(), 1u);
@@ -183,9 +184,9 @@ struct BrokenRuleCase {
     const char* name;
     LevelFileKind kind;
     std::function<void(std::vector<Level>&)> breakLevels;
-    int level;              // where the finding must be
-    std::string word;       // the word it must name, "" for the level as a whole
-    std::string fragment;   // part of its message
+    int level;             // where the finding must be
+    std::string word;      // the word it must name, "" for the level as a whole
+    std::string fragment;  // part of its message
 };
 
 TEST_F(LevelCheckerTest, EachBrokenRuleIsAnErrorNamingFileLevelAndWord) {
@@ -199,16 +200,21 @@ TEST_F(LevelCheckerTest, EachBrokenRuleIsAnErrorNamingFileLevelAndWord) {
         {"combining dot instead of İ", TR, [](auto& l) { l[7].words[1] = "KEDI\u0307"; }, 7, "KEDI\u0307",
          "a combining mark"},
         {"English letter in a Turkish file", TR, [](auto& l) { l[7].words[1] = "QAKA"; }, 7, "QAKA", "Q, W or X"},
-        {"word twice in a level", TR, [](auto& l) { l[8].words[2] = l[8].words[0]; }, 8, WordOf(TR, 8, 0), "appears twice"},
-        {"word inside another", TR, [](auto& l) { l[8].words = {"BAL", "BALIK", SyntheticWord(2000)}; }, 8, "BAL",
-         "contained in BALIK"},
+        {"word twice in a level", TR, [](auto& l) { l[8].words[2] = l[8].words[0]; }, 8, WordOf(TR, 8, 0),
+         "appears twice"},
+        {"word inside another", TR,
+         [](auto& l) {
+             l[8].words = {"BAL", "BALIK", SyntheticWord(2000)};
+         },
+         8, "BAL", "contained in BALIK"},
         {"too many words for the band", TR, [](auto& l) { l[7].words.push_back(SyntheticWord(2001)); }, 7, "",
          "has 4 words; levels 0-9 take 3"},
         {"too few words for the band", TR, [](auto& l) { l[120].words.pop_back(); }, 120, "",
          "has 4 words; levels 100-150 take 5 to 6"},
         {"word too long for the band", TR, [](auto& l) { l[10].words[0] = "BALIKBAL"; }, 10, "BALIKBAL",
          "has 8 letters; levels 10-29 take words of 3 to 6"},
-        {"daily word too short", DAILY, [](auto& l) { l[3].words[0] = "BAL"; }, 3, "BAL", "levels 0 and later take words of 4 to 7"},
+        {"daily word too short", DAILY, [](auto& l) { l[3].words[0] = "BAL"; }, 3, "BAL",
+         "levels 0 and later take words of 4 to 7"},
         // Turkish casing: KIŞ and Kış are the same topic (an invariant lower-casing would make kiş).
         {"topic again too soon", TR,
          [](auto& l) {
@@ -227,8 +233,7 @@ TEST_F(LevelCheckerTest, EachBrokenRuleIsAnErrorNamingFileLevelAndWord) {
          "fixed board is drawn for GİTAR, KEMAN, DAVUL"},
         {"English fixed board word changed", EN, [](auto& l) { l[0].words[2] = "QUIZ"; }, 0, "QUIZ",
          "drawn for APPLE, MANGO, PEACH"},
-        {"word not in the dictionary", TR, [](auto& l) { l[9].words[0] = "ZZZZ"; }, 9, "ZZZZ",
-         "not in the dictionary"},
+        {"word not in the dictionary", TR, [](auto& l) { l[9].words[0] = "ZZZZ"; }, 9, "ZZZZ", "not in the dictionary"},
         {"more slot rows than the board has", TR,
          [](auto& l) {
              l[7].words.clear();
@@ -240,7 +245,8 @@ TEST_F(LevelCheckerTest, EachBrokenRuleIsAnErrorNamingFileLevelAndWord) {
          "already used by level 10; a word appears once in this file"},
         {"English word twice in the list", EN, [](auto& l) { l[150].words[1] = l[60].words[2]; }, 150,
          WordOf(EN, 60, 2), "already used by level 60"},
-        {"daily word twice", DAILY, [](auto& l) { l[70].words[0] = l[2].words[0]; }, 70, WordOf(DAILY, 2, 0), "appears once"},
+        {"daily word twice", DAILY, [](auto& l) { l[70].words[0] = l[2].words[0]; }, 70, WordOf(DAILY, 2, 0),
+         "appears once"},
     };
     for (const BrokenRuleCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,14 +281,21 @@ struct ShapeCase {
 TEST_F(LevelCheckerTest, FileShapeIsCheckedAgainstTheGameRecords) {
     const std::vector<ShapeCase> cases = {
         {"extra top-level key", [](auto& j) { j["version"] = 2; }, -1, "unexpected top-level key \"version\""},
-        {"board in a generated level", [](auto& j) { j["levels"][9]["board"] = {{"letters", Engine::OrderedJson::array()}}; },
+        {"board in a generated level",
+         [](auto& j) {
+             j["levels"][9]["board"] = {{"letters", Engine::OrderedJson::array()}};
+         },
          9, "has a \"board\" key"},
         {"missing topic", [](auto& j) { j["levels"][11].erase("topic"); }, 11, "has no \"topic\" key"},
         {"unknown level key", [](auto& j) { j["levels"][12]["difficulty"] = 3; }, 12, "unknown key \"difficulty\""},
         {"words not a list", [](auto& j) { j["levels"][4]["words"] = "KEDİ"; }, 4,
          "does not fit the level records: JSON field 'levels[4].words'"},
         {"fractional id", [](auto& j) { j["levels"][13]["levelId"] = 13.5; }, 13, "does not fit the level records"},
-        {"no level list", [](auto& j) { j = {{"level", Engine::OrderedJson::array()}}; }, -1, "with the key \"levels\""},
+        {"no level list",
+         [](auto& j) {
+             j = {{"level", Engine::OrderedJson::array()}};
+         },
+         -1, "with the key \"levels\""},
         {"empty level list", [](auto& j) { j["levels"] = Engine::OrderedJson::array(); }, -1, "has no levels"},
         {"levels not a list", [](auto& j) { j["levels"] = nullptr; }, -1, "must be a list of levels"},
         {"null level", [](auto& j) { j["levels"][6] = nullptr; }, 6, "is not a level object"},
@@ -347,8 +360,7 @@ TEST_F(LevelCheckerTest, StuckFirstBoardsWarnAndFailOnlyWhenAlwaysStuck) {
     int levelEightCalls = 0;
     LevelCheckOptions options;
     options.runs = 10;
-    options.probe = [&](Core::Enums::GameLanguage language, const std::vector<Core::Models::Word>& words,
-                        int special) {
+    options.probe = [&](Core::Enums::GameLanguage language, const std::vector<Core::Models::Word>& words, int special) {
         EXPECT_EQ(language, Core::Enums::GameLanguage::Turkish);
         if (specials.empty() || specials.back() != special) specials.push_back(special);
         if (words[0].word == levels[9].words[0]) return true;                        // never playable
@@ -453,10 +465,10 @@ TEST_F(LevelCheckerTest, DailyPuzzlesShareAtMostOneWordWithAnyNormalLevel) {
     for (const LevelCheckIssue& issue : checker.Issues()) {
         if (issue.severity == IssueSeverity::Error) errors.push_back(issue.ToString());
     }
-    EXPECT_EQ(errors, (std::vector<std::string>{
-                          "error: DailyPuzzlesData.json: level 4: shares 2 words with normal level 15 (" +
-                          normal[15].words[2] + ", " + normal[15].words[0] +
-                          "); a daily puzzle shares at most 1 with any normal level"}));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"error: DailyPuzzlesData.json: level 4: shares 2 words with normal level 15 (" +
+                                        normal[15].words[2] + ", " + normal[15].words[0] +
+                                        "); a daily puzzle shares at most 1 with any normal level"}));
     EXPECT_EQ(checker.Summaries().at(2).mostSharedWithNormal, 2);
 }
 

@@ -1,9 +1,9 @@
-#include "game/slots/SlotRowLayout.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "game/slots/SlotRowLayout.h"
 
 namespace {
 

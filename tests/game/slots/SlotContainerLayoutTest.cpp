@@ -71,7 +71,11 @@ TEST_F(SlotContainerLayoutTest, RowsCapacitiesAndEdgesFollowTheWordLengths) {
         // Equal lengths keep level order.
         {"ties keep level order", {"BBBB", "AAA", "CCCC", "DDD"}, 420, 18, 50.0f, {{{1, 3, 0, 2}, 4}}},
         // Eight nine-letter words would need eight rows at 18: every row takes 22 and the letters shrink.
-        {"wide rows", std::vector<std::string>(8, "KELEBEKLER"), 420, 22, 900.0f / 22.0f,
+        {"wide rows",
+         std::vector<std::string>(8, "KELEBEKLER"),
+         420,
+         22,
+         900.0f / 22.0f,
          {{{0, 1}, 2}, {{2, 3}, 2}, {{4, 5}, 2}, {{6, 7}, 2}}},
         // A low area limits the letter by its height: a fifth of it.
         {"low area", {"ELMA", "ARMUT"}, 200, 18, 40.0f, {{{0, 1}, 2}}},

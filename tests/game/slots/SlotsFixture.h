@@ -50,7 +50,9 @@ protected:
 
     void InstallServices() {
         GameSystem::Slot::UI::SlotServices s;
-        s.getPointSystemType = [this] { return combo ? Core::Enums::PointSystemType::Combo : Core::Enums::PointSystemType::None; };
+        s.getPointSystemType = [this] {
+            return combo ? Core::Enums::PointSystemType::Combo : Core::Enums::PointSystemType::None;
+        };
         s.isBrainSystemAvailable = [this] { return brain; };
         s.currentLetterBoxTheme = [this] { return theme; };
         GameSystem::Slot::UI::SlotServices::Install(std::move(s));

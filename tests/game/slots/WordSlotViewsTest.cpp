@@ -38,9 +38,8 @@ protected:
 TEST_F(WordSlotViewsTest, SlotsTurnIntoBallsThatFlyOneByOneIntoTheBrain) {
     FindAll({"SU", "ELMA", "ARMUT"});
     std::vector<std::pair<double, int>> arrivals;
-    hub->NotifyOnWordSlotReachedBrainObservers.Subscribe(this, [&](int count) {
-        arrivals.emplace_back(Engine::Time::Now(), count);
-    });
+    hub->NotifyOnWordSlotReachedBrainObservers.Subscribe(
+        this, [&](int count) { arrivals.emplace_back(Engine::Time::Now(), count); });
 
     container->TurnWordSlotsIntoCircles();
     StepSeconds(1.0f);
@@ -111,8 +110,8 @@ TEST_F(WordSlotViewsTest, ThemeChangeGivesEachPlaceTheNewLookForItsState) {
 TEST_F(WordSlotViewsTest, SelectedWordLabelFollowsTheSelection) {
     SelectedWordUI* label = SelectedWordUI::Create(Scene(), {0, 205});
     Step();
-    const std::vector<std::pair<std::string, bool>> steps = {
-        {"K", true}, {"KA", true}, {"KAL", true}, {"KA", true}, {"", false}, {"İĞ", true}};
+    const std::vector<std::pair<std::string, bool>> steps = {{"K", true},  {"KA", true}, {"KAL", true},
+                                                             {"KA", true}, {"", false},  {"İĞ", true}};
     for (const auto& [word, shown] : steps) {
         hub->SelectedWordChanged(word);
         EXPECT_EQ(label->GetText(), word);

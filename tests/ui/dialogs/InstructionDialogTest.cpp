@@ -17,10 +17,10 @@
 #include "engine/storage/Templates.h"
 #include "tests/support/HeadlessScreen.h"
 #include "tests/ui/UiFixture.h"
-#include "ui/progressmap/ProgressMapChests.h"
 #include "ui/dialogs/DialogFadeInOutHandler.h"
 #include "ui/dialogs/DictionaryDialogUI.h"
 #include "ui/dialogs/InstructionDialogUI.h"
+#include "ui/progressmap/ProgressMapChests.h"
 
 namespace {
 
@@ -346,7 +346,9 @@ TEST_F(InstructionDialogTest, RendersTheButtonAboveTheDarkLayer) {
     std::string error;
     if (!screen.Open(*runtime, &error)) GTEST_SKIP() << "no headless SDL: " << error;
     auto keep = [&](const char* name) { ASSERT_TRUE(screen.Keep(name)); };
-    auto at = [](const Engine::PixelBuffer& pixels, Vec2 canvas) { return TestSupport::HeadlessScreen::At(pixels, canvas); };
+    auto at = [](const Engine::PixelBuffer& pixels, Vec2 canvas) {
+        return TestSupport::HeadlessScreen::At(pixels, canvas);
+    };
 
     using Core::Enums::StringKeys;
     using Core::Localization::StringService;

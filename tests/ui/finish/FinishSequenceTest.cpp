@@ -20,7 +20,8 @@ class FinishSequenceTest : public UiTests::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        hub->NotifyOnLevelWillStartObservers.Subscribe(this, [this](const Core::Models::Level&) { ++levelLoads; }, 20);
+        hub->NotifyOnLevelWillStartObservers.Subscribe(
+            this, [this](const Core::Models::Level&) { ++levelLoads; }, 20);
     }
     void StartAndFinishLevel(int levelIndex = 5) {
         BuildScreens(levelIndex);
@@ -102,8 +103,8 @@ TEST_F(FinishSequenceTest, BravoReportsItsEndOnceAndWritesAWordOfItsList) {
 }
 
 TEST_F(FinishSequenceTest, CubeColourFollowsTheThemeTable) {
-    const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {5, 5}, {6, 15}, {7, 7}, {16, 16}, {17, 14}, {20, 20},
-                                         {23, 8}, {29, 2}, {31, 14}, {32, 0}, {-3, 0}};
+    const std::pair<int, int> cases[] = {{0, 0},   {1, 1},  {5, 5},  {6, 15},  {7, 7},  {16, 16}, {17, 14},
+                                         {20, 20}, {23, 8}, {29, 2}, {31, 14}, {32, 0}, {-3, 0}};
     for (auto [theme, n] : cases) EXPECT_EQ(BravoStringHandler::CubeColourIndex(theme), n) << "theme " << theme;
     EXPECT_EQ(BravoStringHandler::CubeSprite(22), "BRAVO/Sprites/ThemeCubeColour/theme10");
     EXPECT_EQ(BravoStringHandler::Letters("ŞAHANE").size(), 6u);

@@ -144,20 +144,16 @@ TEST_F(GameFooterTest, ChargesFreeStockFirstThenCoinsAndNothingWhenTheBoardHasNo
         int coinsAfter;
         const char* sound;  // played on success
     } cases[] = {
-        {PowerUpType::Hint, 2, 300, true, 1, 300, "HintSound"},
-        {PowerUpType::Hint, 0, 75, true, 0, 0, "HintSound"},
-        {PowerUpType::Hint, 0, 74, true, 0, 74, nullptr},
-        {PowerUpType::Hint, 1, 300, false, 1, 300, nullptr},
-        {PowerUpType::Hint, 0, 300, false, 0, 300, nullptr},
-        {PowerUpType::Reveal, 1, 300, true, 0, 300, "Reveal"},
-        {PowerUpType::Reveal, 0, 200, true, 0, 0, "Reveal"},
-        {PowerUpType::Reveal, 0, 300, false, 0, 300, nullptr},
-        {PowerUpType::Shuffle, 1, 300, true, 0, 300, nullptr},
-        {PowerUpType::Shuffle, 0, 50, true, 0, 0, nullptr},
+        {PowerUpType::Hint, 2, 300, true, 1, 300, "HintSound"}, {PowerUpType::Hint, 0, 75, true, 0, 0, "HintSound"},
+        {PowerUpType::Hint, 0, 74, true, 0, 74, nullptr},       {PowerUpType::Hint, 1, 300, false, 1, 300, nullptr},
+        {PowerUpType::Hint, 0, 300, false, 0, 300, nullptr},    {PowerUpType::Reveal, 1, 300, true, 0, 300, "Reveal"},
+        {PowerUpType::Reveal, 0, 200, true, 0, 0, "Reveal"},    {PowerUpType::Reveal, 0, 300, false, 0, 300, nullptr},
+        {PowerUpType::Shuffle, 1, 300, true, 0, 300, nullptr},  {PowerUpType::Shuffle, 0, 50, true, 0, 0, nullptr},
         {PowerUpType::Shuffle, 0, 49, true, 0, 49, nullptr},
     };
     int shuffles = 0;
-    hub->NotifyOnBoardShuffledObservers.Subscribe(this, [&] { ++shuffles; }, 52);
+    hub->NotifyOnBoardShuffledObservers.Subscribe(
+        this, [&] { ++shuffles; }, 52);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "power-up " << static_cast<int>(c.type) << ", stock " << c.stock
                                         << ", coins " << c.coins << (c.boardHasWords ? "" : ", nothing to do"));
@@ -225,7 +221,8 @@ TEST_F(GameFooterTest, LevelTwoPointsAtTheHintAfterOneAndAHalfSecondsAndItsFirst
     EXPECT_FALSE(footer->hintUiHandler->IsShowingCount());
 
     std::vector<PowerUpType> tapped;
-    hub->NotifyOnPowerUpButtonTappedObservers.Subscribe(this, [&](PowerUpType t) { tapped.push_back(t); }, 50);
+    hub->NotifyOnPowerUpButtonTappedObservers.Subscribe(
+        this, [&](PowerUpType t) { tapped.push_back(t); }, 50);
     const int hints = data->GetHintCount();
     const int coins = data->GetCoins();
     Tap(footer->hintButton->Find("Border"));  // the real touch path finds the button
@@ -409,7 +406,8 @@ TEST_F(GameFooterTest, WatchedVideoForCoinsOpensTheRewardNextFrameOtherSourcesGe
     EXPECT_FALSE(footer->isRewardedVideoFinished);
     ASSERT_EQ(Opened("RewardDialog"), 1);
     EXPECT_EQ(opened.back().source, RewardSource::AdCoinReward);
-    EXPECT_EQ(opened.back().rewards, (Core::Data::RewardList{{RewardType::Coin, Constants::CoinRewardForRewardedAd()}}));
+    EXPECT_EQ(opened.back().rewards,
+              (Core::Data::RewardList{{RewardType::Coin, Constants::CoinRewardForRewardedAd()}}));
     EXPECT_FALSE(Engine::Preferences::Instance().GetString("interstitialLastShownTimeSpan").empty());
 }
 
@@ -427,7 +425,8 @@ TEST_F(GameFooterTest, ButtonsHideWhenTheLevelEndsAndTapsWaitForTheShuffleSearch
     ASSERT_NE(loading, nullptr);
     loading->Show();
     std::vector<PowerUpType> tapped;
-    hub->NotifyOnPowerUpButtonTappedObservers.Subscribe(this, [&](PowerUpType t) { tapped.push_back(t); }, 51);
+    hub->NotifyOnPowerUpButtonTappedObservers.Subscribe(
+        this, [&](PowerUpType t) { tapped.push_back(t); }, 51);
     const int hints = data->GetHintCount();
     footer->HintButtonTapped();
     footer->DictionaryButtonTapped();
@@ -438,8 +437,8 @@ TEST_F(GameFooterTest, ButtonsHideWhenTheLevelEndsAndTapsWaitForTheShuffleSearch
     loading->Hide(false);
 
     hub->LevelQuited();
-    for (PowerUpType t : {PowerUpType::Dictionary, PowerUpType::Rewarded, PowerUpType::Hint, PowerUpType::Shuffle,
-                          PowerUpType::Reveal})
+    for (PowerUpType t :
+         {PowerUpType::Dictionary, PowerUpType::Rewarded, PowerUpType::Hint, PowerUpType::Shuffle, PowerUpType::Reveal})
         EXPECT_FALSE(footer->IsShown(t));
 }
 

@@ -29,7 +29,8 @@ TEST(PowerUpPurchaseTest, EveryPowerUpPaysTheSameWayAndNothingToDoCostsNothing) 
         bool paidCoins;
         bool used;
     } cases[] = {
-        {true, 0, -1, true, PurchaseResult::InstructionUse, 0, false, true},  // the bubble's use is free even when broke
+        {true, 0, -1, true, PurchaseResult::InstructionUse, 0, false,
+         true},  // the bubble's use is free even when broke
         {true, 0, -1, false, PurchaseResult::NothingToDo, 0, false, true},
         {false, 2, 0, true, PurchaseResult::FreeUse, 1, false, true},
         {false, 2, 0, false, PurchaseResult::NothingToDo, 2, false, true},
@@ -42,9 +43,9 @@ TEST(PowerUpPurchaseTest, EveryPowerUpPaysTheSameWayAndNothingToDoCostsNothing) 
         ASSERT_TRUE(offer) << static_cast<int>(type);
         ASSERT_GT(offer->price, 0);
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << "power-up " << static_cast<int>(type) << ", bubble " << c.instruction
-                                            << ", free " << c.free << ", coins price" << c.coinsOverPrice
-                                            << (c.useDoesSomething ? "" : ", nothing to do"));
+            SCOPED_TRACE(testing::Message()
+                         << "power-up " << static_cast<int>(type) << ", bubble " << c.instruction << ", free " << c.free
+                         << ", coins price" << c.coinsOverPrice << (c.useDoesSomething ? "" : ", nothing to do"));
             FakeWallet wallet{c.free, offer->price + c.coinsOverPrice};
             bool used = false;
             const PurchaseResult result = PowerUpPurchase::Buy(*offer, c.instruction, wallet.Wallet(), [&] {

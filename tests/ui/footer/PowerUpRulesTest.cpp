@@ -24,13 +24,10 @@ TEST(PowerUpChargerTest, PaysWithTheBubbleThenTheFreeStockThenCoins) {
         Payment expected;
     } cases[] = {
         {true, 0, 0, 75, Payment::Instruction},  // the bubble's use is free even when broke
-        {true, 3, 500, 75, Payment::Instruction},
-        {false, 1, 0, 75, Payment::FreeCount},
+        {true, 3, 500, 75, Payment::Instruction},    {false, 1, 0, 75, Payment::FreeCount},
         {false, 0, 75, 75, Payment::Coins},  // exactly the price buys it
-        {false, 0, 74, 75, Payment::NotEnoughCoins},
-        {false, -1, 49, 50, Payment::NotEnoughCoins},
-        {false, 0, 200, 200, Payment::Coins},
-        {false, 0, 199, 200, Payment::NotEnoughCoins},
+        {false, 0, 74, 75, Payment::NotEnoughCoins}, {false, -1, 49, 50, Payment::NotEnoughCoins},
+        {false, 0, 200, 200, Payment::Coins},        {false, 0, 199, 200, Payment::NotEnoughCoins},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PowerUpCharger::Decide(c.instruction, c.freeCount, c.coins, c.price), c.expected)
@@ -57,7 +54,8 @@ TEST(PowerUpChargerTest, ReminderTargetPicksTheAffordableOneAndFallsBackToFreeCo
         Engine::Random r;
         r.Seed(seed);
         int hints = 0;
-        for (int i = 0; i < 400; ++i) hints += PowerUpCharger::ChooseReminderTarget(true, true, false, r) == Target::Hint;
+        for (int i = 0; i < 400; ++i)
+            hints += PowerUpCharger::ChooseReminderTarget(true, true, false, r) == Target::Hint;
         return hints;
     };
     const int hints = draw(12345);
@@ -87,7 +85,8 @@ TEST(FooterLayoutTest, ButtonsUnlockByLevelMechanicAndDailyPuzzle) {
     };
     for (const Case& c : cases) {
         const FooterLayout::Visibility v = FooterLayout::ForLevel(c.levelId, c.daily, c.falling);
-        EXPECT_EQ(v.shown, c.shown) << "level " << c.levelId << (c.daily ? " daily" : "") << (c.falling ? " falling" : "");
+        EXPECT_EQ(v.shown, c.shown) << "level " << c.levelId << (c.daily ? " daily" : "")
+                                    << (c.falling ? " falling" : "");
         EXPECT_EQ(v.instruction, c.instruction) << "level " << c.levelId;
     }
 }

@@ -24,9 +24,7 @@ protected:
         departure->anchoredPosition = {-200, -400};
         Step();
     }
-    void TearDown() override {
-        UiFixture::TearDown();
-    }
+    void TearDown() override { UiFixture::TearDown(); }
     std::vector<CoinIconUi*> Icons() const { return animator->iconLayer->GetComponentsInChildren<CoinIconUi>(); }
 
     CoinsReceivedAnimator* animator = nullptr;
@@ -34,7 +32,7 @@ protected:
 };
 
 TEST_F(CoinsReceivedAnimatorTest, MoreCoinsFlyForBiggerAmounts) {
-    const std::pair<int, int> cases[] = {{1, 6},     {99, 6},     {100, 8},    {899, 8},    {900, 10}, {950, 10},
+    const std::pair<int, int> cases[] = {{1, 6},     {99, 6},    {100, 8},   {899, 8},   {900, 10},  {950, 10},
                                          {1999, 10}, {2000, 12}, {3999, 12}, {4000, 15}, {25000, 15}};
     for (auto [coins, icons] : cases) EXPECT_EQ(CoinsReceivedAnimator::IconCountFor(coins), icons) << coins;
 

@@ -8,8 +8,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Text.h"
 #include "engine/storage/Preferences.h"
-#include "tests/ui/rewards/RewardedVideoStub.h"
 #include "tests/ui/UiFixture.h"
+#include "tests/ui/rewards/RewardedVideoStub.h"
 #include "ui/rewards/ChestDialog.h"
 #include "ui/rewards/RewardDialogUI.h"
 #include "ui/rewards/RewardDialogUiSegmentB.h"
@@ -33,9 +33,7 @@ protected:
         hub->NotifyOnRewardClaimedObservers.Subscribe(
             this, [this] { ++claimedEvents; }, 40);
     }
-    void TearDown() override {
-        UiFixture::TearDown();
-    }
+    void TearDown() override { UiFixture::TearDown(); }
     template <class T>
     T* Current() {
         for (int i = 0; i < 10 && !dialogs->CurrentDialog(); ++i) Step();

@@ -4,9 +4,9 @@
 
 #include "engine/scene/Button.h"
 #include "engine/storage/Templates.h"
-#include "tests/ui/rewards/RewardedVideoStub.h"
 #include "tests/support/HeadlessScreen.h"
 #include "tests/ui/UiFixture.h"
+#include "tests/ui/rewards/RewardedVideoStub.h"
 #include "ui/rewards/CoinIconUi.h"
 #include "ui/rewards/CoinsReceivedAnimator.h"
 #include "ui/rewards/RewardDialogUI.h"

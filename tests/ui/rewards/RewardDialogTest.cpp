@@ -13,8 +13,8 @@
 #include "engine/scene/Text.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Templates.h"
-#include "tests/ui/rewards/RewardedVideoStub.h"
 #include "tests/ui/UiFixture.h"
+#include "tests/ui/rewards/RewardedVideoStub.h"
 #include "ui/rewards/RewardDialogUI.h"
 
 namespace {
@@ -37,13 +37,12 @@ protected:
         BuildScreens(5);
         SettleScreens();
         video.Create(Scene(), true);
-        hub->NotifyOnRewardClaimedObservers.Subscribe(this, [this] { ++claimedEvents; }, 40);
+        hub->NotifyOnRewardClaimedObservers.Subscribe(
+            this, [this] { ++claimedEvents; }, 40);
         hub->NotifyOnThemeChangedObservers.Subscribe(
             this, [this](int id, bool sound) { themeChanges.emplace_back(id, sound); }, 41);
     }
-    void TearDown() override {
-        UiFixture::TearDown();
-    }
+    void TearDown() override { UiFixture::TearDown(); }
 
     RewardDialogUI* Open(const RewardList& rewards, RewardSource source) {
         dialogs->OpenRewardDialog(rewards, source);
