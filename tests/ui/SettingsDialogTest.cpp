@@ -8,6 +8,7 @@
 #include "engine/scene/Text.h"
 #include "engine/scene/Toggle.h"
 #include "tests/ui/UiFixture.h"
+#include "ui/dialogs/BubbleRoom.h"
 #include "ui/dialogs/CustomLevelSetterUi.h"
 #include "ui/dialogs/LanguageChangerDialogUi.h"
 #include "ui/dialogs/SettingsUI.h"
@@ -169,6 +170,46 @@ TEST_F(SettingsDialogTest, VariantCodesForceTheirVariantAndAnythingElseIsRefused
     }
     EXPECT_FALSE(Core::Ui::CustomLevelSetterUi::ParseWholeNumber("99999999999", nullptr).has_value());
     EXPECT_EQ(Core::Ui::CustomLevelSetterUi::ParseWholeNumber("-12", nullptr), -12);
+}
+
+}  // namespace
+
+namespace {
+
+// Several features add rows to the settings card: every button and switch keeps a place of its
+// own, inside the card.
+TEST_F(SettingsDialogTest, EveryControlHasItsOwnPlaceInsideTheCard) {
+    SettingsUI* settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    StepSeconds(0.5f);
+    Engine::Node* panel = settings->GetNode()->FindDeep("Panel");
+    ASSERT_NE(panel, nullptr);
+    const Engine::Rect card = Core::Ui::BubbleRoom::CanvasRect(panel);
+    std::vector<std::pair<std::string, Engine::Rect>> controls;
+    for (Engine::Button* b : settings->GetNode()->GetComponentsInChildren<Engine::Button>())
+        controls.emplace_back(b->GetNode()->Name(), Core::Ui::BubbleRoom::CanvasRect(b->GetNode()));
+    for (Engine::Toggle* t : settings->GetNode()->GetComponentsInChildren<Engine::Toggle>())
+        controls.emplace_back(t->GetNode()->Name(), Core::Ui::BubbleRoom::CanvasRect(t->GetNode()));
+    ASSERT_GE(controls.size(), 8u);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const auto& [name, r] = controls[i];
+        if (name == "CloseButton" || name.find("Setter") != std::string::npos)
+            continue;  // the corner button, hidden taps
+        EXPECT_GE(r.x, card.x - 0.5f) << name;
+        EXPECT_LE(r.x + r.w, card.x + card.w + 0.5f) << name;
+        EXPECT_GE(r.y, card.y - 0.5f) << name;
+        EXPECT_LE(r.y + r.h, card.y + card.h + 0.5f) << name;
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            const auto& [other, o] = controls[j];
+            if (other.find("Setter") != std::string::npos || r.x >= o.x + o.w || o.x >= r.x + r.w || r.y >= o.y + o.h ||
+                o.y >= r.y + r.h)
+                continue;
+            // A switch inside its own row is fine; two separate controls overlapping are not.
+            const bool nested = (o.x >= r.x && o.x + o.w <= r.x + r.w && o.y >= r.y && o.y + o.h <= r.y + r.h) ||
+                                (r.x >= o.x && r.x + r.w <= o.x + o.w && r.y >= o.y && r.y + r.h <= o.y + o.h);
+            EXPECT_TRUE(nested) << name << " overlaps " << other;
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ui/dialogs/ReadabilitySettings.h"
 
+#include <algorithm>
+
 #include "core/data/Constants.h"
 #include "core/localization/LanguageManager.h"
 #include "engine/scene/Image.h"
@@ -22,6 +24,7 @@ namespace {
 
 // Room the two rows need in the card; the card's old content moves up by half of it.
 constexpr float kExtraHeight = 300.0f;
+constexpr float kRowGap = 22.0f;
 constexpr Vec2 kRowSize{700, 110};
 constexpr Color kContrastLayer = Color(0.055f, 0.043f, 0.14f, 0.9f);
 
@@ -105,12 +108,21 @@ void ReadabilitySettings::AddRows(const DialogKit::Frame& frame) {
     }
     if (frame.closeButton) frame.closeButton->GetNode()->anchoredPosition.y += kExtraHeight * 0.5f;
 
+    // The rows go under whatever the card already holds in its middle (the language and progress
+    // buttons), a small gap apart, so other rows added to the card never meet them.
+    float lowest = 0.0f;
+    for (size_t i = 0; i < frame.body->ChildCount(); ++i) {
+        const Node* child = frame.body->Child(i);
+        if (child->anchorMin.y == 0.5f && child->anchorMax.y == 0.5f)
+            lowest = std::min(lowest, child->anchoredPosition.y - child->sizeDelta.y * 0.5f);
+    }
+    const float firstRow = lowest - kRowGap - kRowSize.y * 0.5f;
     Node* icon = nullptr;
-    Engine::Toggle* large = MakeRow(frame.body, "LargeText", -180, English() ? "Large text" : "Büyük yazı", &icon);
+    Engine::Toggle* large = MakeRow(frame.body, "LargeText", firstRow, English() ? "Large text" : "Büyük yazı", &icon);
     Engine::Text* aa = UiKit::MakeLabel(icon, "Aa", "Aa", 44, Color::White(), Engine::FontStyle::Bold);
     (void)aa;
-    Engine::Toggle* contrast =
-        MakeRow(frame.body, "HighContrast", -310, English() ? "High contrast" : "Yüksek karşıtlık", &icon);
+    Engine::Toggle* contrast = MakeRow(frame.body, "HighContrast", firstRow - kRowSize.y - kRowGap,
+                                       English() ? "High contrast" : "Yüksek karşıtlık", &icon);
     // Half dark, half light: the sign of contrast.
     Node* half = UiKit::MakeNode(icon, "Half", {-18, 0}, {36, 60});
     auto* halfImage = half->AddComponent<Engine::Image>();
