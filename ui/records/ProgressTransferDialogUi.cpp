@@ -75,6 +75,8 @@ UiKit::ChunkyButton MakeIconButton(Node* parent, const std::string& name, const 
     b.label->bestFit = true;
     b.label->minFontSize = 26;
     b.label->lineSpacing = 0.9f;
+    // Two lines of text fill the face: the gloss band would sit under the first and wash it out.
+    if (Node* shine = b.face->GetNode()->FindDeep("Shine")) shine->SetActive(false);
     Node* icon = Node::Create("Icon", b.face->GetNode());
     icon->SetAnchors({0, 0.5f}, {0, 0.5f});
     icon->sizeDelta = {size.y * 0.52f, size.y * 0.52f};
