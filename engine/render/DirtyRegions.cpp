@@ -1,6 +1,7 @@
 #include "engine/render/DirtyRegions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -111,6 +112,46 @@ uint64_t HashDrawCommand(const DrawCommand& cmd, const DrawMask* mask) {
         k.Value(mask->cornerRadius);
     }
     return k.h;
+}
+
+PixelRect CommandPixelBox(const DrawCommand& cmd, const Affine& canvasToPixel) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto add = [&](Vec2 p) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    };
+    if (cmd.kind == DrawKind::Geometry) {
+        for (const Vertex& v : cmd.vertices) add(canvasToPixel.Apply(v.position));
+    } else {
+        const Affine m = canvasToPixel * cmd.transform;
+        Rect r = cmd.localRect;
+        if (cmd.kind == DrawKind::Text && cmd.text) {
+            // Glyphs may reach past the label's rectangle and its lines' box.
+            const Rect& b = cmd.text->bounds;
+            const float pad = cmd.text->fontSize;
+            const float rx0 = std::min(r.x, b.x) - pad, ry0 = std::min(r.y, b.y) - pad;
+            const float rx1 = std::max(r.x + r.w, b.x + b.w) + pad, ry1 = std::max(r.y + r.h, b.y + b.h) + pad;
+            r = {rx0, ry0, rx1 - rx0, ry1 - ry0};
+        }
+        for (Vec2 p : {r.Min(), Vec2{r.x + r.w, r.y}, r.Max(), Vec2{r.x, r.y + r.h}}) add(m.Apply(p));
+    }
+    if (x1 < x0) return {};
+    // Feathered edges and rounding reach a pixel or two further.
+    PixelRect box{static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2, 0, 0};
+    box.w = static_cast<int>(std::ceil(x1)) + 2 - box.x;
+    box.h = static_cast<int>(std::ceil(y1)) + 2 - box.y;
+    if (cmd.hasClip) {
+        const Vec2 tl = canvasToPixel.Apply({cmd.clip.x, cmd.clip.y + cmd.clip.h});
+        const Vec2 br = canvasToPixel.Apply({cmd.clip.x + cmd.clip.w, cmd.clip.y});
+        const int cx0 = static_cast<int>(std::floor(std::min(tl.x, br.x))) - 1;
+        const int cy0 = static_cast<int>(std::floor(std::min(tl.y, br.y))) - 1;
+        const int cx1 = static_cast<int>(std::ceil(std::max(tl.x, br.x))) + 1;
+        const int cy1 = static_cast<int>(std::ceil(std::max(tl.y, br.y))) + 1;
+        box = box.Intersection({cx0, cy0, cx1 - cx0, cy1 - cy0});
+    }
+    return box;
 }
 
 void DirtyRegionTracker::MarkUnsettled(size_t unitIndex) {

@@ -25,6 +25,11 @@ struct DrawFootprint {
     PixelRect box;
 };
 
+// The output pixels a command may touch, given the canvas-to-pixel transform: its rectangle (or
+// vertices), text with room for glyphs past its box, a pixel or two for feathered edges, cut to
+// its clip.
+PixelRect CommandPixelBox(const DrawCommand& cmd, const Affine& canvasToPixel);
+
 // Everything of a command (and the mask it is drawn through) that decides its pixels.
 uint64_t HashDrawCommand(const DrawCommand& cmd, const DrawMask* mask);
 
