@@ -20,10 +20,13 @@ using SqliteCalls::Exec;
 using SqliteCalls::QueryFirst;
 
 constexpr int kBusyTimeoutMs = 5000;
-// The log is folded back into the store every few pages and cut back to this size when it is
-// reused, so on a nearly full disk it never takes the room the saves need.
+// The log is folded back into the store every few pages, and it keeps the room it grew to: a log
+// that is cut back after each fold has to grow again, and a sync of a growing file also writes its
+// size to the disk's journal, which made every save after a fold cost half as much again. The limit
+// (the log's size at a fold, with room for a few pages more) keeps it small on a nearly full disk.
 constexpr int kWalAutoCheckpointPages = 16;
-constexpr int kJournalSizeLimitBytes = 32768;
+constexpr int kWalFrameBytes = 4096 + 24;  // a page and its frame header
+constexpr int kJournalSizeLimitBytes = 32 + (kWalAutoCheckpointPages + 8) * kWalFrameBytes;
 // The columns of the prefs table the statements need, as name:pk in column order.
 constexpr std::string_view kPrefsLayout = "key:1,value:0";
 
