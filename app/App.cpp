@@ -56,6 +56,25 @@ struct ServiceScope {
     }
 };
 
+// Holds the store's writes until Release, or until it goes out of scope on an early return.
+class HeldPreferenceWrites {
+public:
+    explicit HeldPreferenceWrites(Engine::SqlitePreferences& store) : store(store) { store.HoldWrites(); }
+    ~HeldPreferenceWrites() { Release(); }
+    HeldPreferenceWrites(const HeldPreferenceWrites&) = delete;
+    HeldPreferenceWrites& operator=(const HeldPreferenceWrites&) = delete;
+    void Release() {
+        if (released) return;
+        released = true;
+        if (!store.ReleaseWrites())
+            std::fprintf(stderr, "vokarin: progress cannot be saved right now: %s\n", store.LastError().c_str());
+    }
+
+private:
+    Engine::SqlitePreferences& store;
+    bool released = false;
+};
+
 }  // namespace
 
 int Run(const CommandLine& options) {
@@ -130,6 +149,9 @@ int Run(const CommandLine& options) {
         renderer.SetDeferred(options.headless && !options.drawEveryFrame);
         runtime.SetRenderer(&renderer);
 
+        // Start-up and its first frame write a handful of settings that all change at once: one
+        // commit carries them instead of one sync each.
+        HeldPreferenceWrites heldWrites(*prefs);
         GameSession session(runtime, settings);
         if (!session.Start(&error)) {
             std::fprintf(stderr, "vokarin: %s\n", error.c_str());
@@ -170,6 +192,7 @@ int Run(const CommandLine& options) {
             }
             session.AfterFrame(platform);
             platform.Present();
+            if (frame == 0) heldWrites.Release();
             if (!options.headless) {
                 auto spent = Clock::now() - last;
                 if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);

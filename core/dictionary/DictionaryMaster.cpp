@@ -61,6 +61,7 @@ void DictionaryMaster::Start() {
     dictionaryWords = DictionaryWords();
     wordListReady = false;
     extraWords = TARVO::Utils::SaveSystem::LoadDictionaryExtraWords().value_or(Data::DictionaryExtraWords{});
+    extraWordsUnsaved = false;
     StartLoadingWordList();
 }
 
@@ -124,7 +125,10 @@ bool DictionaryMaster::IsAddedBefore(const std::string& word) const {
 void DictionaryMaster::AddToExtraWords(const std::string& word) {
     const std::string normalised = Normalise(word);
     const bool added = !ContainsWord(extraWords, normalised);
-    if (added) extraWords.wordList.push_back(normalised);
+    if (added) {
+        extraWords.wordList.push_back(normalised);
+        extraWordsUnsaved = true;
+    }
     Engine::Printer::Print("EXTRA WORDS (" + std::to_string(extraWords.wordList.size()) + ") " +
                            JoinWords(extraWords.wordList));
     if (!added) return;
@@ -136,11 +140,17 @@ void DictionaryMaster::AddToExtraWords(const std::string& word) {
 
 void DictionaryMaster::ReloadExtraWords() {
     extraWords = TARVO::Utils::SaveSystem::LoadDictionaryExtraWords().value_or(Data::DictionaryExtraWords{});
+    extraWordsUnsaved = false;
 }
 
-void DictionaryMaster::SaveExtraWords() const {
+void DictionaryMaster::SaveExtraWords() {
+    // A list that is what the file already holds is not written again (a sync and a rename on
+    // every pause and exit for nothing).
+    if (!extraWordsUnsaved) return;
     std::string error;
-    if (!TARVO::Utils::SaveSystem::SaveDictionaryExtraWords(extraWords, &error))
+    if (TARVO::Utils::SaveSystem::SaveDictionaryExtraWords(extraWords, &error))
+        extraWordsUnsaved = false;
+    else
         Engine::Log::Warn("Error occured during DictionaryExtraWords save: " + error);
 }
 

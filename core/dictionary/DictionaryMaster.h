@@ -49,7 +49,7 @@ public:
     // Blocks until the worker has finished and installs its list (tools and tests that need the
     // list at once; the game itself just lets Update pick it up).
     void WaitForWordList();
-    void SaveExtraWords() const;
+    void SaveExtraWords();
     // Reads the extra words from their file again (after an import wrote new ones).
     void ReloadExtraWords();
 
@@ -67,6 +67,7 @@ private:
     double loadSeconds = 0;
     DictionaryWords dictionaryWords;
     Data::DictionaryExtraWords extraWords;
+    bool extraWordsUnsaved = false;  // words found since the file was last read or written
     std::future<DictionaryWordListResult> pendingWordList;
 };
 

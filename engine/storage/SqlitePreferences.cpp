@@ -6,10 +6,14 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/storage/SqliteCalls.h"
 
-// The key/value operations: reads from the copy in memory, each write its own transaction.
+// The key/value operations: reads from the copy in memory, each write its own transaction (or, while
+// writes are held, one transaction for all of them when they are released).
 // Opening and the store's files live in SqlitePreferencesOpen.cpp and SqlitePreferencesFiles.cpp.
 
 namespace Engine {
@@ -50,6 +54,13 @@ bool SqlitePreferences::EnsureWritable() {
         return false;
     }
     state = PrefsStoreState::Ready;
+    // Connecting reloaded what the disk holds; writes still held stay what the getters return.
+    for (const HeldWrite& w : held) {
+        if (w.value)
+            values.insert_or_assign(w.key, *w.value);
+        else
+            values.erase(w.key);
+    }
     return true;
 }
 
@@ -85,6 +96,44 @@ bool SqlitePreferences::Transaction(const std::string& what, Body body) {
     return false;
 }
 
+bool SqlitePreferences::WriteNow(std::string_view key, const Value* value) {
+    const std::string what =
+        (value ? "cannot save preference '" : "cannot delete preference '") + std::string(key) + "'";
+    return Transaction(what, [&] { return StepWrite(key, value); });
+}
+
+int SqlitePreferences::StepWrite(std::string_view key, const Value* value) {
+    sqlite3_stmt* stmt = value ? upsertStmt.get() : deleteStmt.get();
+    sqlite3_reset(stmt);
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (!value) {
+    } else if (const int64_t* i = std::get_if<int64_t>(value)) {
+        sqlite3_bind_int64(stmt, 2, *i);
+    } else if (const double* d = std::get_if<double>(value)) {
+        sqlite3_bind_double(stmt, 2, *d);
+    } else if (const std::string* s = std::get_if<std::string>(value)) {
+        sqlite3_bind_text(stmt, 2, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
+    }
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc;
+}
+
+void SqlitePreferences::Hold(std::string_view key, std::optional<Value> value) {
+    auto it = values.find(key);
+    std::optional<Value> before;
+    if (it != values.end()) before = it->second;
+    held.push_back({std::string(key), value, std::move(before)});
+    if (!value) {
+        if (it != values.end()) values.erase(it);
+    } else if (it != values.end()) {
+        it->second = std::move(*value);
+    } else {
+        values.emplace(std::string(key), std::move(*value));
+    }
+}
+
 bool SqlitePreferences::Store(std::string_view key, Value value) {
     std::lock_guard lock(mutex);
     if (lockedByOther) {
@@ -97,22 +146,12 @@ bool SqlitePreferences::Store(std::string_view key, Value value) {
         return true;
     }
     if (!EnsureWritable()) return false;
-    const bool ok = Transaction("cannot save preference '" + std::string(key) + "'", [&] {
-        sqlite3_stmt* stmt = upsertStmt.get();
-        sqlite3_reset(stmt);
-        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (const int64_t* i = std::get_if<int64_t>(&value))
-            sqlite3_bind_int64(stmt, 2, *i);
-        else if (const double* d = std::get_if<double>(&value))
-            sqlite3_bind_double(stmt, 2, *d);
-        else if (const std::string* s = std::get_if<std::string>(&value))
-            sqlite3_bind_text(stmt, 2, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
-        const int rc = sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        return rc;
-    });
-    if (!ok) return false;
+    if (holding) {
+        Hold(key, std::move(value));
+        lastError.clear();
+        return true;
+    }
+    if (!WriteNow(key, &value)) return false;
     if (auto it = values.find(key); it != values.end())
         it->second = std::move(value);
     else
@@ -135,16 +174,12 @@ bool SqlitePreferences::DeleteKey(std::string_view key) {
     if (!EnsureWritable()) return false;
     it = values.find(key);  // a reconnect reloads the values
     if (it == values.end()) return true;
-    const bool ok = Transaction("cannot delete preference '" + std::string(key) + "'", [&] {
-        sqlite3_stmt* stmt = deleteStmt.get();
-        sqlite3_reset(stmt);
-        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        const int rc = sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        return rc;
-    });
-    if (!ok) return false;
+    if (holding) {
+        Hold(key, std::nullopt);
+        lastError.clear();
+        return true;
+    }
+    if (!WriteNow(key, nullptr)) return false;
     values.erase(it);
     lastError.clear();
     return true;
@@ -152,6 +187,7 @@ bool SqlitePreferences::DeleteKey(std::string_view key) {
 
 bool SqlitePreferences::DeleteAll() {
     std::lock_guard lock(mutex);
+    CommitHeld();
     if (!EnsureWritable()) return false;
     const bool ok = Transaction("cannot delete the preferences", [&] {
         sqlite3_stmt* stmt = deleteAllStmt.get();
@@ -164,6 +200,64 @@ bool SqlitePreferences::DeleteAll() {
     values.clear();
     lastError.clear();
     return true;
+}
+
+void SqlitePreferences::HoldWrites() {
+    std::lock_guard lock(mutex);
+    holding = true;
+}
+
+bool SqlitePreferences::ReleaseWrites() {
+    std::lock_guard lock(mutex);
+    holding = false;
+    return CommitHeld();
+}
+
+bool SqlitePreferences::CommitHeld() {
+    if (held.empty()) return true;
+    std::vector<HeldWrite> writes = std::move(held);
+    held.clear();
+    if (db && Transaction("cannot save the preferences written at start", [&] {
+            for (const HeldWrite& w : writes) {
+                const int rc = StepWrite(w.key, w.value ? &*w.value : nullptr);
+                if (rc != SQLITE_DONE) return rc;
+            }
+            return SQLITE_DONE;
+        })) {
+        lastError.clear();
+        return true;
+    }
+    // The batch was refused as a whole: try each key's last value on its own, and give any key
+    // the disk still refuses back the value the disk holds, so memory never claims what is not
+    // stored.
+    std::vector<const HeldWrite*> firstOfKey;
+    std::map<std::string_view, const HeldWrite*> lastOfKey;
+    for (const HeldWrite& w : writes) {
+        if (lastOfKey.find(w.key) == lastOfKey.end()) firstOfKey.push_back(&w);
+        lastOfKey[w.key] = &w;
+    }
+    bool allStored = true;
+    std::string firstError;
+    for (const HeldWrite* first : firstOfKey) {
+        const HeldWrite* last = lastOfKey[first->key];
+        if (EnsureWritable() && WriteNow(last->key, last->value ? &*last->value : nullptr)) {
+            // A reconnect on the way reloaded what the disk held; put the stored value in place.
+            if (last->value)
+                values.insert_or_assign(last->key, *last->value);
+            else
+                values.erase(last->key);
+            continue;
+        }
+        Log::Warn(lastError);
+        if (firstError.empty()) firstError = lastError;
+        allStored = false;
+        if (first->before)
+            values.insert_or_assign(first->key, *first->before);
+        else
+            values.erase(first->key);
+    }
+    lastError = firstError;
+    return allStored;
 }
 
 bool SqlitePreferences::HasKey(std::string_view key) const {

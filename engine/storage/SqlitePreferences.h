@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/storage/Preferences.h"
 
@@ -31,13 +32,13 @@ enum class PrefsStoreState {
 // Preferences in one SQLite database, "prefs.sqlite3" in the data folder.
 //
 // Every write is its own BEGIN IMMEDIATE ... COMMIT transaction on a WAL journal with
-// synchronous=FULL: when a setter returns true the value is on the disk, and a process killed at
-// any moment leaves each key with its old or its new value. Values live in
+// synchronous=FULL (unless writes are held, below): when a setter returns true the value is on the
+// disk, and a process killed at any moment leaves each key with its old or its new value. Values live in
 // prefs(key TEXT PRIMARY KEY, value ANY NOT NULL) STRICT, which keeps each value's type as
 // written. Reads come from a copy in memory loaded at open, so they keep working when writes fail;
 // the copy changes only after the disk has accepted a write.
 //
-// The log is folded back every few pages, cut to a small size when reused, and emptied at open and
+// The log is folded back every few pages, keeps the room it grew to (capped), is emptied at open and
 // at close, so it never holds much more than the store itself; a write that finds the disk full
 // folds it back and tries once more.
 //
@@ -72,6 +73,15 @@ public:
     // Caps the store's size on the disk; a write that would grow it further fails as on a full
     // disk. maxBytes <= 0 lifts the cap. A cap below the current size holds it at its current size.
     bool SetSizeLimit(int64_t maxBytes);
+
+    // Start-up writes a handful of values that all change at once; holding them lets one commit
+    // (one sync) carry them all instead of one each. While held, a write changes what the getters
+    // return at once and reports true; the disk gets every held write in one transaction when
+    // ReleaseWrites runs (closing the store releases them too). A held write the disk then refuses
+    // goes back to the value the disk holds, with a line in the log, and ReleaseWrites says false.
+    // A crash while writes are held loses them all together, never some of them.
+    void HoldWrites();
+    bool ReleaseWrites();
 
     bool HasKey(std::string_view key) const override;
     bool DeleteKey(std::string_view key) override;
@@ -109,6 +119,11 @@ private:
     static bool LoadValues(sqlite3* db, ValueMap& out, std::string& error);
     bool EnsureWritable();
     bool Store(std::string_view key, Value value);
+    // One write (value null: a delete) in its own transaction; StepWrite is the statement alone.
+    bool WriteNow(std::string_view key, const Value* value);
+    int StepWrite(std::string_view key, const Value* value);
+    void Hold(std::string_view key, std::optional<Value> value);
+    bool CommitHeld();
     // Runs body inside BEGIN IMMEDIATE ... COMMIT; body returns an SQLite result code.
     template <class Body>
     bool Transaction(const std::string& what, Body body);
@@ -124,6 +139,13 @@ private:
     std::optional<std::filesystem::path> movedAside;
     ValueMap values;
     int64_t defaultMaxPages = 0;
+    struct HeldWrite {
+        std::string key;
+        std::optional<Value> value;   // nullopt: deleted
+        std::optional<Value> before;  // what the key held before this write
+    };
+    bool holding = false;
+    std::vector<HeldWrite> held;
 
     // Declared after db so they are finalized before it closes.
     DbHandle db;

@@ -102,6 +102,7 @@ SqlitePreferences::SqlitePreferences(std::filesystem::path folderIn) : folder(st
 
 SqlitePreferences::~SqlitePreferences() {
     // A clean exit leaves the store in one file, which a read-only start can read in full.
+    CommitHeld();
     if (db) sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     Disconnect();
     if (lockFd >= 0) ::close(lockFd);  // releases the flock

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <thread>
 
@@ -214,6 +215,15 @@ TEST_F(DictionaryMasterTest, ExtraWordsSurviveARestartThroughTheSaveFile) {
     master->AddToExtraWords("IŞIK");
     EXPECT_EQ(master->GetExtraWords().wordList.size(), 3u);
     EXPECT_EQ(prefs->GetInt("dictionaryMasterTotalWordCount"), 3);
+
+    // A pause with nothing new found leaves the file alone; the next new word is written.
+    const auto file = TARVO::Utils::SaveSystem::DictionaryExtraWordsFilePath();
+    const auto written = std::filesystem::last_write_time(file);
+    runtime->ApplicationPause(true);
+    EXPECT_EQ(std::filesystem::last_write_time(file), written);
+    master->AddToExtraWords("KALEM");
+    runtime->ApplicationPause(true);
+    EXPECT_EQ(TARVO::Utils::SaveSystem::LoadDictionaryExtraWords()->wordList.size(), 4u);
 }
 
 TEST_F(DictionaryMasterTest, ADamagedSaveFileStartsAnEmptyListThatIsWrittenAgain) {

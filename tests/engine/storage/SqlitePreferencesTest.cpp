@@ -255,6 +255,71 @@ TEST(SqlitePreferencesTest, FullDiskFailsTheWriteAndKeepsTheOldValue) {
     EXPECT_FALSE(store->HasKey("extra"));
 }
 
+TEST(SqlitePreferencesTest, HeldWritesShowAtOnceAndReachTheDiskTogetherOnRelease) {
+    TempFolder folder;
+    const auto db = folder.Path() / SqlitePreferences::kFileName;
+    auto store = SqlitePreferences::Open(folder.Path());
+    ASSERT_TRUE(store->SetString("kept", "old"));
+    ASSERT_TRUE(store->SetString("gone", "soon"));
+
+    store->HoldWrites();
+    EXPECT_TRUE(store->SetString("kept", "new"));
+    EXPECT_TRUE(store->SetInt("count", 3));
+    EXPECT_TRUE(store->SetInt("count", 4));
+    EXPECT_TRUE(store->DeleteKey("gone"));
+    EXPECT_TRUE(store->SetString("marker", "x"));
+    EXPECT_TRUE(store->DeleteKey("marker"));
+    // The getters see the held values; the disk does not yet.
+    EXPECT_EQ(store->GetString("kept"), "new");
+    EXPECT_EQ(store->GetInt("count"), 4);
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_EQ(RawQuery(db, "SELECT value FROM prefs WHERE key='kept'"), "old");
+    EXPECT_EQ(RawQuery(db, "SELECT count(*) FROM prefs WHERE key='count'"), "0");
+
+    EXPECT_TRUE(store->ReleaseWrites()) << store->LastError();
+    EXPECT_EQ(RawQuery(db, "SELECT value FROM prefs WHERE key='kept'"), "new");
+    EXPECT_EQ(RawQuery(db, "SELECT value FROM prefs WHERE key='count'"), "4");
+    EXPECT_EQ(RawQuery(db, "SELECT count(*) FROM prefs WHERE key IN ('gone','marker')"), "0");
+
+    // Released, each write is on the disk when it returns again.
+    ASSERT_TRUE(store->SetString("kept", "later"));
+    EXPECT_EQ(RawQuery(db, "SELECT value FROM prefs WHERE key='kept'"), "later");
+}
+
+TEST(SqlitePreferencesTest, HeldWritesAreStoredWhenTheStoreClosesWithoutARelease) {
+    TempFolder folder;
+    {
+        auto store = SqlitePreferences::Open(folder.Path());
+        store->HoldWrites();
+        ASSERT_TRUE(store->SetString("language", "tr"));
+        ASSERT_TRUE(store->SetFloat("volume", 0.5f));
+    }
+    auto store = SqlitePreferences::Open(folder.Path());
+    EXPECT_EQ(store->GetString("language"), "tr");
+    EXPECT_EQ(store->GetFloat("volume"), 0.5f);
+}
+
+TEST(SqlitePreferencesTest, AHeldWriteTheDiskRefusesGoesBackAndTheRestAreStored) {
+    TempFolder folder;
+    const std::string big(300000, 'x');
+    const auto db = folder.Path() / SqlitePreferences::kFileName;
+    auto store = SqlitePreferences::Open(folder.Path());
+    ASSERT_TRUE(store->SetString("AnalyticUserId", "record-1"));
+    ASSERT_TRUE(store->SetSizeLimit(1));  // room for small changes in place only
+
+    store->HoldWrites();
+    EXPECT_TRUE(store->SetString("AnalyticUserId", big));
+    EXPECT_TRUE(store->SetString("AnalyticUserId", "record-2"));
+    EXPECT_TRUE(store->SetString("huge", big));
+    EXPECT_FALSE(store->ReleaseWrites());
+    EXPECT_THAT(store->LastError(), HasSubstr("huge"));
+    // The key whose last value fits is stored; the one that never fits is what the disk holds.
+    EXPECT_EQ(store->GetString("AnalyticUserId"), "record-2");
+    EXPECT_EQ(RawQuery(db, "SELECT value FROM prefs WHERE key='AnalyticUserId'"), "record-2");
+    EXPECT_FALSE(store->HasKey("huge"));
+    EXPECT_EQ(store->State(), PrefsStoreState::Ready);
+}
+
 TEST(SqlitePreferencesTest, UnusableStorePathFailsWritesUntilItIsFixed) {
     TempFolder folder;
     const auto db = folder.Path() / SqlitePreferences::kFileName;
