@@ -191,6 +191,11 @@ bool SqlitePreferences::Connect(std::string& error) {
             continue;
         }
 
+        // A new store holds nothing yet: its set-up (the switch to WAL, the table) need not be
+        // synced step by step, as the first real commit syncs the log it was written to. Killed
+        // before that, the store is empty or unreadable, which the next open starts over from.
+        const bool fresh = check == FileCheck::Fresh;
+        if (fresh) Exec(raw, "PRAGMA synchronous=OFF");
         std::string mode;
         rc = QueryFirst(raw, "PRAGMA journal_mode=WAL", &mode, nullptr);
         if (rc != SQLITE_ROW) {
@@ -200,7 +205,7 @@ bool SqlitePreferences::Connect(std::string& error) {
         if (mode != "wal") Log::Warn("preferences store runs without a WAL journal (journal_mode=" + mode + ")");
         const std::string walSettings = "PRAGMA wal_autocheckpoint=" + std::to_string(kWalAutoCheckpointPages) +
                                         ";PRAGMA journal_size_limit=" + std::to_string(kJournalSizeLimitBytes);
-        if ((rc = Exec(raw, "PRAGMA synchronous=FULL")) != SQLITE_OK ||
+        if ((rc = Exec(raw, fresh ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL")) != SQLITE_OK ||
             (rc = Exec(raw, walSettings.c_str())) != SQLITE_OK ||
             (rc = QueryFirst(raw, "PRAGMA max_page_count", nullptr, &defaultMaxPages)) != SQLITE_ROW) {
             error = "cannot set up " + path.string() + ": " + DbMessage(raw, rc);
@@ -232,6 +237,10 @@ bool SqlitePreferences::Connect(std::string& error) {
             error = "cannot read " + path.string() + ": " + DbMessage(raw, rc);
             return false;
         }
+        if (fresh && (rc = Exec(raw, "PRAGMA synchronous=FULL")) != SQLITE_OK) {
+            error = "cannot set up " + path.string() + ": " + DbMessage(raw, rc);
+            return false;
+        }
 
         auto prepare = [&](const char* sql, StmtHandle& out) {
             sqlite3_stmt* stmt = nullptr;
@@ -248,8 +257,9 @@ bool SqlitePreferences::Connect(std::string& error) {
             return false;
         }
         if (!LoadValues(raw, loaded, error)) return false;
-        // A log grown by an older version or left by a crash gives its room back now.
-        sqlite3_wal_checkpoint_v2(raw, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        // A log grown by an older version or left by a crash gives its room back now (a new
+        // store's log holds only its set-up, which the first commit syncs).
+        if (!fresh) sqlite3_wal_checkpoint_v2(raw, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 
         db = std::move(handle);
         upsertStmt = std::move(upsert);
