@@ -47,8 +47,8 @@ Models::Sound SoundOf(const ClipInfo& info) {
 
 }  // namespace
 
-// The worker that makes the clips, and the hand-over of finished ones to the main
-// thread (the audio service is only ever called from there).
+// The worker that makes the clips, and the hand-over of finished ones to the main thread (the
+// audio service is only ever called from there).
 struct AudioManager::Synthesis {
     // A finished clip in the mixer's 16-bit format: converting here keeps the main thread's
     // share down to a copy.
@@ -62,14 +62,9 @@ struct AudioManager::Synthesis {
     std::atomic<bool> cancel{false};
     std::atomic<bool> finished{false};
     std::mutex mutex;
-    std::vector<Made> ready;            // made, not yet registered (guarded by mutex)
-    double milliseconds = 0.0;          // written by the worker before finished is set
-    std::vector<std::string> promised;  // main thread only: names still to come
+    std::vector<Made> ready;    // made, not yet registered (guarded by mutex)
+    double milliseconds = 0.0;  // written by the worker before finished is set
     std::thread worker;
-
-    bool Promised(std::string_view name) const {
-        return std::find(promised.begin(), promised.end(), name) != promised.end();
-    }
 
     void Run() {
         const auto start = std::chrono::steady_clock::now();
@@ -360,8 +355,6 @@ bool AudioManager::IsMusicFileMissing(std::string_view piece) const {
 
 void AudioManager::StartSynthesis() {
     synthesis = std::make_unique<Synthesis>();
-    for (const auto* list : {&SoundSynth::Catalogue(), &SoundSynth::FireworkCatalogue()})
-        for (const ClipInfo& info : *list) synthesis->promised.emplace_back(info.name);
     LaunchSynthesisWhenFree();
 }
 
@@ -431,8 +424,6 @@ void AudioManager::CollectSynthesised() {
     for (Synthesis::Made& clip : batch) {
         if (!service.RegisterClip(clip.name, std::span<const int16_t>(clip.pcm), clip.sampleRate, clip.channels))
             Engine::Log::Warn("audio: could not register the clip " + clip.name);
-        auto& promised = synthesis->promised;
-        promised.erase(std::remove(promised.begin(), promised.end(), clip.name), promised.end());
     }
     if (synthesis->finished.load()) {
         std::lock_guard lock(synthesis->mutex);

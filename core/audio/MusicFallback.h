@@ -36,7 +36,6 @@ public:
 
     // True for a piece this fallback makes (its file is missing).
     bool Covers(std::string_view name) const;
-    bool CoversAny() const { return !covered.empty(); }
     // The piece to make next; empty wants none. A piece in the making that is no longer wanted is cancelled.
     void Want(std::string_view name);
     const std::string& Wanted() const { return wanted; }

@@ -377,8 +377,10 @@ TEST_F(AudioManagerTest, StartUpMakesTheClipsAndStreamsTheMusicFromItsFiles) {
 
     ASSERT_TRUE(StepUntil([manager] { return manager->IsSynthesisDone(); }));
     for (const auto* list : {&manager->sounds, &manager->fireworkSounds})
-        for (const auto& sound : *list)
-            if (sound.name != AudioManager::BackgroundMusic) EXPECT_TRUE(audio->HasClip(sound.clip)) << sound.name;
+        for (const auto& sound : *list) {
+            if (sound.name == AudioManager::BackgroundMusic) continue;  // it carries the music
+            EXPECT_TRUE(audio->HasClip(sound.clip)) << sound.name;
+        }
     for (const std::string* piece :
          {&manager->musicMenu, &manager->musicGame1, &manager->musicGame2, &manager->musicGame3}) {
         EXPECT_FALSE(audio->HasClip(*piece)) << *piece << " was synthesised although its file is there";
