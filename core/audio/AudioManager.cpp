@@ -380,7 +380,8 @@ void AudioManager::DropPendingMusic() {
 
 void AudioManager::CollectFallbackMusic() {
     if (!musicFallback || (!musicFallback->IsBusy() && musicFallback->Wanted().empty())) return;
-    std::optional<MusicFallback::Piece> piece = musicFallback->Poll(!WordListIsLoading());
+    // After the word list and the clips: one working set of samples in memory at a time.
+    std::optional<MusicFallback::Piece> piece = musicFallback->Poll(!WordListIsLoading() && !synthesis);
     if (!piece) return;
     auto& service = Engine::AudioService::Instance();
     // One made piece at a time: the one it replaces is not on any more.
