@@ -473,13 +473,22 @@ TEST_F(AudioManagerTest, SynthesisWaitsForTheWordListToLoad) {
     DictionaryMaster::SetWordListLoader({});
 }
 
+// Destroyed while the clips are made, and again while a missing piece is: a hang or a crash in
+// the Step that joins the worker is the failure.
 TEST_F(AudioManagerTest, DestroyingTheManagerMidSynthesisStopsTheWorkers) {
     UseServiceMissing({"MusicMenu"});
     AudioManager* manager = Create(true);
-    Step();  // the menu piece is under way too
     ASSERT_FALSE(manager->IsSynthesisDone());
     manager->GetNode()->Destroy();
-    Step();  // joins the worker; a hang or a crash here is the failure
+    Step();
+    EXPECT_EQ(AudioManager::Instance(), nullptr);
+
+    manager = Create(true);
+    ASSERT_TRUE(StepUntil([manager] { return manager->IsSynthesisDone(); }));
+    Step();  // starts the menu piece
+    ASSERT_EQ(manager->PendingMusic(), manager->musicMenu);
+    manager->GetNode()->Destroy();
+    Step();
     EXPECT_EQ(AudioManager::Instance(), nullptr);
 }
 
