@@ -24,7 +24,8 @@ dpkg_root=(dpkg --root="$root" --force-not-root --force-depends --force-script-c
 id=org.vokarin.Vokarin
 for f in usr/bin/vokarin usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/icons/hicolor/48x48/apps/$id.png \
-         usr/share/icons/hicolor/256x256/apps/$id.png usr/share/vokarin/assets/Data; do
+         usr/share/icons/hicolor/256x256/apps/$id.png usr/share/vokarin/assets/Data \
+         usr/share/vokarin/assets/Music/MusicMenu.wav usr/share/vokarin/assets/Music/MusicGame3.wav; do
   [ -e "$root/$f" ] || fail "the package does not install /$f"
 done
 grep -q '^MimeType=x-scheme-handler/vokarinpromo;$' "$root/usr/share/applications/$id.desktop" ||

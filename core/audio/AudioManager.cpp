@@ -9,6 +9,8 @@
 #include <span>
 #include <thread>
 
+#include "core/audio/MusicFallback.h"
+#include "core/audio/Pcm16.h"
 #include "core/audio/SoundSynth.h"
 #include "core/data/Constants.h"
 #include "core/data/DataManager.h"
@@ -29,6 +31,12 @@ bool FlagIsSet(std::string_view key) {
     return Engine::Preferences::Instance().GetInt(key, 0) == 1;
 }
 
+// The word list loads at start too; making sounds beside it would hold both at their peak.
+bool WordListIsLoading() {
+    auto* dictionary = Logic::DictionaryMaster::Instance();
+    return dictionary && dictionary->IsLoadingWordList();
+}
+
 Models::Sound SoundOf(const ClipInfo& info) {
     Models::Sound sound;
     sound.name = std::string(info.name);
@@ -39,11 +47,11 @@ Models::Sound SoundOf(const ClipInfo& info) {
 
 }  // namespace
 
-// The worker that makes the clips and pieces, and the hand-over of finished ones to the main
-// thread (the audio service is only ever called from there).
+// The worker that makes the clips, and the hand-over of finished ones to the main thread (the
+// audio service is only ever called from there).
 struct AudioManager::Synthesis {
     // A finished clip in the mixer's 16-bit format: converting here keeps the main thread's
-    // share of a 30-second piece down to a copy.
+    // share down to a copy.
     struct Made {
         std::string name;
         std::vector<int16_t> pcm;
@@ -54,30 +62,19 @@ struct AudioManager::Synthesis {
     std::atomic<bool> cancel{false};
     std::atomic<bool> finished{false};
     std::mutex mutex;
-    std::vector<Made> ready;            // made, not yet registered (guarded by mutex)
-    double milliseconds = 0.0;          // written by the worker before finished is set
-    std::vector<std::string> promised;  // main thread only: names still to come
+    std::vector<Made> ready;    // made, not yet registered (guarded by mutex)
+    double milliseconds = 0.0;  // written by the worker before finished is set
     std::thread worker;
-
-    bool Promised(std::string_view name) const {
-        return std::find(promised.begin(), promised.end(), name) != promised.end();
-    }
 
     void Run() {
         const auto start = std::chrono::steady_clock::now();
         try {
-            // The menu piece first: it is the one heard from the first screen on. The splash plays
-            // no sounds, so the clips can follow it; the game pieces are needed last.
-            Deliver(SoundSynth::RenderMusic(MusicPiece::Menu, &cancel));
+            // The music is not made here: it streams from the files made with the game.
             for (const auto* list : {&SoundSynth::Catalogue(), &SoundSynth::FireworkCatalogue()}) {
                 for (const ClipInfo& info : *list) {
                     if (cancel.load()) break;
                     Deliver(SoundSynth::RenderClip(info.name));
                 }
-            }
-            for (MusicPiece piece : {MusicPiece::Game1, MusicPiece::Game2, MusicPiece::Game3}) {
-                if (cancel.load()) break;
-                Deliver(SoundSynth::RenderMusic(piece, &cancel));
             }
         } catch (const std::exception& error) {
             Engine::Log::Error(std::string("audio: sound synthesis failed: ") + error.what());
@@ -88,10 +85,7 @@ struct AudioManager::Synthesis {
 
     void Deliver(SynthClip clip) {
         if (clip.Empty()) return;
-        Made made{std::move(clip.name), std::vector<int16_t>(clip.samples.size()), clip.sampleRate, clip.channels};
-        std::transform(clip.samples.begin(), clip.samples.end(), made.pcm.begin(), [](float sample) {
-            return static_cast<int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
-        });
+        Made made{std::move(clip.name), ToPcm16(clip.samples), clip.sampleRate, clip.channels};
         std::lock_guard lock(mutex);
         ready.push_back(std::move(made));
     }
@@ -124,18 +118,21 @@ void AudioManager::Awake() {
     if (!Engine::SingleInstance<AudioManager>::Claim(this)) return;
     isInstance = true;
     GetNode()->DontDestroyOnLoad();
-    if (synthesizeSounds) StartSynthesis();
+    if (!synthesizeSounds) return;
+    OpenMusicFiles();
+    StartSynthesis();
 }
 
 void AudioManager::OnEnable() {
     if (!isInstance || activatedOnce) return;
     activatedOnce = true;
-    // The three game pieces are made (preloaded) by the synthesis already under way.
     if (!IsMusicMuted()) StartMusicPiece(musicMenu);
 }
 
 void AudioManager::Update(float /*dt*/) {
-    if (isInstance) CollectSynthesised();
+    if (!isInstance) return;
+    CollectSynthesised();
+    CollectFallbackMusic();
 }
 
 void AudioManager::OnDestroy() {
@@ -274,15 +271,17 @@ void AudioManager::StartMusicPiece(const std::string& piece) {
         // Already the piece on: it carries on (from a pause, too) rather than starting over.
         if (service.IsMusicPaused()) service.ResumeMusic();
         service.FadeMusicTo(MusicVolume, 0.0f);
-        pendingMusic.clear();
+        DropPendingMusic();
         return;
     }
-    if (synthesis && synthesis->Promised(piece) && !service.HasClip(piece)) {
+    if (musicFallback && musicFallback->Covers(piece) && !service.HasClip(piece)) {
+        // Its file is missing: it is made now and starts when ready; what is on plays till then.
         pendingMusic = piece;
         pendingMusicPaused = false;
+        musicFallback->Want(piece);
         return;
     }
-    pendingMusic.clear();
+    DropPendingMusic();
     service.PlayMusic(piece, MusicVolume, true);
 }
 
@@ -350,18 +349,59 @@ bool AudioManager::IsSynthesisDone() const {
     return !synthesis;
 }
 
+bool AudioManager::IsMusicFileMissing(std::string_view piece) const {
+    return musicFallback && musicFallback->Covers(piece);
+}
+
 void AudioManager::StartSynthesis() {
     synthesis = std::make_unique<Synthesis>();
-    for (const auto* list : {&SoundSynth::Catalogue(), &SoundSynth::FireworkCatalogue()})
-        for (const ClipInfo& info : *list) synthesis->promised.emplace_back(info.name);
-    for (MusicPiece piece : kMusicPieces) synthesis->promised.emplace_back(SoundSynth::MusicName(piece));
     LaunchSynthesisWhenFree();
 }
 
+// ---- music files ----
+
+void AudioManager::OpenMusicFiles() {
+    auto& service = Engine::AudioService::Instance();
+    std::vector<MusicPiece> missing;
+    for (MusicPiece piece : kMusicPieces) {
+        const std::string name(SoundSynth::MusicName(piece));
+        std::string why;
+        if (service.LoadMusic(name, std::string(MusicFolder) + "/" + name, &why)) continue;
+        Engine::Log::Warn("audio: " + why + "; the music " + name + " is synthesised when it is first played");
+        missing.push_back(piece);
+    }
+    musicFallback = std::make_unique<MusicFallback>(std::move(missing));
+}
+
+void AudioManager::DropPendingMusic() {
+    pendingMusic.clear();
+    if (musicFallback) musicFallback->Want({});
+}
+
+void AudioManager::CollectFallbackMusic() {
+    if (!musicFallback || (!musicFallback->IsBusy() && musicFallback->Wanted().empty())) return;
+    // After the word list and the clips: one working set of samples in memory at a time.
+    std::optional<MusicFallback::Piece> piece = musicFallback->Poll(!WordListIsLoading() && !synthesis);
+    if (!piece) return;
+    auto& service = Engine::AudioService::Instance();
+    // One made piece at a time: the one it replaces is not on any more.
+    if (!residentFallbackMusic.empty()) service.UnloadClip(residentFallbackMusic);
+    residentFallbackMusic.clear();
+    if (!service.RegisterClip(piece->name, std::span<const int16_t>(piece->pcm), piece->sampleRate, piece->channels)) {
+        Engine::Log::Warn("audio: could not register the music " + piece->name);
+        pendingMusic.clear();
+        return;
+    }
+    residentFallbackMusic = piece->name;
+    if (piece->name != pendingMusic) return;
+    pendingMusic.clear();
+    if (IsMusicMuted()) return;
+    service.PlayMusic(piece->name, MusicVolume, true);
+    if (pendingMusicPaused) service.PauseMusic();
+}
+
 void AudioManager::LaunchSynthesisWhenFree() {
-    if (!synthesis || synthesisLaunched) return;
-    // The word list loads at start too; the two together would hold both at their peak.
-    if (auto* dictionary = Logic::DictionaryMaster::Instance(); dictionary && dictionary->IsLoadingWordList()) return;
+    if (!synthesis || synthesisLaunched || WordListIsLoading()) return;
     synthesisLaunched = true;
     try {
         synthesis->worker = std::thread([job = synthesis.get()] { job->Run(); });
@@ -385,16 +425,6 @@ void AudioManager::CollectSynthesised() {
     for (Synthesis::Made& clip : batch) {
         if (!service.RegisterClip(clip.name, std::span<const int16_t>(clip.pcm), clip.sampleRate, clip.channels))
             Engine::Log::Warn("audio: could not register the clip " + clip.name);
-        auto& promised = synthesis->promised;
-        promised.erase(std::remove(promised.begin(), promised.end(), clip.name), promised.end());
-        if (clip.name == pendingMusic) {
-            const bool paused = pendingMusicPaused;
-            pendingMusic.clear();
-            if (!IsMusicMuted()) {
-                service.PlayMusic(clip.name, MusicVolume, true);
-                if (paused) service.PauseMusic();
-            }
-        }
     }
     if (synthesis->finished.load()) {
         std::lock_guard lock(synthesis->mutex);
@@ -403,14 +433,14 @@ void AudioManager::CollectSynthesised() {
         return;
     }
     if (synthesis->worker.joinable()) synthesis->worker.join();
-    Engine::Printer::Print("audio: sounds and music synthesised in " +
-                           std::to_string(static_cast<int>(synthesis->milliseconds)) + " ms");
+    Engine::Printer::Print("audio: sounds synthesised in " + std::to_string(static_cast<int>(synthesis->milliseconds)) +
+                           " ms");
     synthesis.reset();
-    pendingMusic.clear();
 }
 
 void AudioManager::StopSynthesis() {
     synthesisLaunched = false;
+    musicFallback.reset();  // cancels and joins a piece in the making
     if (!synthesis) return;
     synthesis->cancel.store(true);
     if (synthesis->worker.joinable()) synthesis->worker.join();

@@ -13,6 +13,8 @@
 
 namespace Core::Audio {
 
+class MusicFallback;
+
 // The pulses the game asks the phone's haptic engine for.
 enum class HapticType { Selection, LightImpact, MediumImpact, HeavyImpact, Success, Warning, Failure };
 
@@ -22,9 +24,11 @@ enum class HapticType { Selection, LightImpact, MediumImpact, HeavyImpact, Succe
 // are read afresh on every call, so a change takes effect on the next sound.
 //
 // One lives on a service node of the first scene and survives every scene change; a later copy
-// destroys itself. Unless told otherwise it makes every clip and music piece in code (SoundSynth)
-// on a worker thread when it starts and registers each with the audio service, on the main thread,
-// as soon as it is ready; music asked for before its piece is ready starts when it arrives.
+// destroys itself. Unless told otherwise it makes every clip in code (SoundSynth) on a worker
+// thread once the word list has loaded, registering each with the audio service on the main thread
+// as soon as it is ready, and opens the music pieces' files ("Music/<name>" in the resources, made
+// with the game), which the service streams from disk. A piece whose file is missing or unreadable
+// is synthesised instead, only when asked for and one at a time; it starts when it is ready.
 class AudioManager : public Engine::Component {
 public:
     static constexpr std::string_view BackgroundMusic = "BackgroundMusic";
@@ -32,6 +36,8 @@ public:
     static constexpr float BravoMusicVolume = 0.1f;
     static constexpr float BravoGreetingVolume = 0.3f;
     static constexpr float BravoFadeDuration = 1.0f;
+    // The resources folder of the music files.
+    static constexpr std::string_view MusicFolder = "Music";
 
     // The live manager, or null before one woke (or after its runtime was torn down).
     static AudioManager* Instance();
@@ -45,7 +51,8 @@ public:
     std::string musicGame1;
     std::string musicGame2;
     std::string musicGame3;
-    // Make the clips and music pieces in code at start (off when the scene loads clips itself).
+    // Make the clips in code and open the music files at start (off when the scene loads its own
+    // sounds, or nothing is heard anyway).
     bool synthesizeSounds = true;
     // The level index the music follows; unset, the data manager's current level (0 without one).
     std::function<int()> currentLevelIndex;
@@ -102,8 +109,10 @@ public:
     int CurrentLevelIndex() const;
     // The piece waiting for its synthesis to finish before it can start; empty when none.
     const std::string& PendingMusic() const { return pendingMusic; }
-    // True once every synthesised clip and piece is registered (at once when not synthesising).
+    // True once every synthesised clip is registered (at once when not synthesising).
     bool IsSynthesisDone() const;
+    // True for a piece that could not be opened from its file and is synthesised when played.
+    bool IsMusicFileMissing(std::string_view piece) const;
     // The sound entry of that name in sounds (fireworks included), or null.
     const Models::Sound* FindSound(std::string_view name) const;
 
@@ -120,6 +129,9 @@ private:
     void StartMusicPiece(const std::string& piece);
     void PlayNow(Models::Sound& sound, float volume);
     Engine::Routine PlayAfter(std::string name, float volume, float delay);
+    void OpenMusicFiles();
+    void DropPendingMusic();
+    void CollectFallbackMusic();
     void StartSynthesis();
     void LaunchSynthesisWhenFree();
     void CollectSynthesised();
@@ -134,6 +146,8 @@ private:
     std::string pendingMusic;
     std::unique_ptr<Synthesis> synthesis;
     bool synthesisLaunched = false;
+    std::unique_ptr<MusicFallback> musicFallback;
+    std::string residentFallbackMusic;  // the synthesised piece registered with the service
 };
 
 }  // namespace Core::Audio

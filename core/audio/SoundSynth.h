@@ -31,8 +31,9 @@ enum class MusicPiece { Menu, Game1, Game2, Game3 };
 inline constexpr MusicPiece kMusicPieces[] = {MusicPiece::Menu, MusicPiece::Game1, MusicPiece::Game2,
                                               MusicPiece::Game3};
 
-// Every sound and music piece of the game, synthesised at start-up: no sound files ship with it.
-// The clips are short mono sounds; the music pieces are stereo loops whose last bar runs straight
+// Every sound and music piece of the game. The clips are synthesised at start-up; the music pieces
+// are written to files at build time (tools/soundgen) and made here at run time only when such a
+// file is missing. The clips are short mono sounds; the music pieces are stereo loops whose last bar runs straight
 // into the first (reverb and echo tails are folded back onto the start), so they loop seamlessly.
 // All output is deterministic and thread-safe to make: a worker may render while the main thread
 // plays.

@@ -59,6 +59,18 @@ struct Clip {
     ~Clip() { pitched.clear(); }
 };
 
+// A music file opened for streaming: SDL_mixer reads it from disk in small buffers while it plays.
+struct Stream {
+    Mix_Music* music = nullptr;
+
+    explicit Stream(Mix_Music* opened) : music(opened) {}
+    ~Stream() {
+        if (music) Mix_FreeMusic(music);  // halts it first when it is the one playing
+    }
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+};
+
 struct ChannelState {
     VoiceId voice = kNoVoice;
     VolumeRamp volume{1.0f};
@@ -88,6 +100,7 @@ struct SdlAudio::Device {
     int frequency = kFrequency;
     int channels = kChannelCount;
     std::map<std::string, std::unique_ptr<Clip>, std::less<>> clips;
+    std::map<std::string, std::unique_ptr<Stream>, std::less<>> streams;
     std::vector<ChannelState> mixerChannels = std::vector<ChannelState>(kMixerChannels);
     VoiceId nextVoice = 1;
     float masterVolume = 1.0f;
@@ -95,10 +108,13 @@ struct SdlAudio::Device {
     std::string music;
     VolumeRamp musicVolume{0.0f};
     bool musicPaused = false;
+    bool musicStreamed = false;  // the piece on plays from a file, not from a clip on its channel
     bool stopMusicWhenFaded = false;
 
     ~Device() {
+        Mix_HaltMusic();
         Mix_HaltChannel(-1);
+        streams.clear();
         clips.clear();
         Mix_CloseAudio();
         Mix_Quit();
@@ -139,13 +155,29 @@ struct SdlAudio::Device {
     int ChannelOf(const ChannelState* state) const { return static_cast<int>(state - mixerChannels.data()); }
 
     void ApplyVoiceVolume(int ch) { Mix_Volume(ch, MixVolume(mixerChannels[ch].volume.Value() * masterVolume)); }
-    void ApplyMusicVolume() { Mix_Volume(kMusicChannel, MixVolume(musicVolume.Value() * masterVolume)); }
+    void ApplyMusicVolume() {
+        const int volume = MixVolume(musicVolume.Value() * masterVolume);
+        if (musicStreamed) {
+            Mix_VolumeMusic(volume);
+        } else {
+            Mix_Volume(kMusicChannel, volume);
+        }
+    }
+
+    Stream* FindStream(std::string_view name) {
+        auto it = streams.find(name);
+        return it == streams.end() ? nullptr : it->second.get();
+    }
+
+    bool MusicIsSounding() const { return musicStreamed ? Mix_PlayingMusic() != 0 : Mix_Playing(kMusicChannel) != 0; }
 
     void HaltMusic() {
+        Mix_HaltMusic();
         Mix_HaltChannel(kMusicChannel);
         music.clear();
         musicVolume.Set(0.0f);
         musicPaused = false;
+        musicStreamed = false;
         stopMusicWhenFaded = false;
     }
 };
@@ -216,15 +248,7 @@ bool SdlAudio::LoadClipFile(std::string_view name, const std::filesystem::path& 
 }
 
 bool SdlAudio::LoadClip(std::string_view name, std::string_view resourcePath) {
-    std::optional<std::filesystem::path> file;
-    if (finder) {
-        file = finder(resourcePath);
-    } else {
-        Runtime* runtime = Runtime::Current();
-        const Resources& resources =
-            runtime && runtime->GetResources() ? *runtime->GetResources() : Resources::Instance();
-        file = resources.FindFile(resourcePath, {".ogg", ".wav"});
-    }
+    const std::optional<std::filesystem::path> file = FindFile(resourcePath);
     if (!file) {
         Log::Warn("audio: no sound file for " + std::string(resourcePath));
         return false;
@@ -254,6 +278,14 @@ bool SdlAudio::RegisterClip(std::string_view name, std::span<const float> sample
 bool SdlAudio::HasClip(std::string_view name) const {
     if (silent) return silent->HasClip(name);
     return device->clips.find(name) != device->clips.end();
+}
+
+void SdlAudio::UnloadClip(std::string_view name) {
+    if (silent) return silent->UnloadClip(name);
+    auto it = device->clips.find(name);
+    if (it == device->clips.end()) return;
+    if (!device->musicStreamed && device->music == name) device->HaltMusic();
+    device->clips.erase(it);  // halts any voice still playing it
 }
 
 // ---- sounds ----
@@ -315,17 +347,44 @@ bool SdlAudio::IsVoicePlaying(VoiceId voice) const {
 
 // ---- music ----
 
+std::optional<std::filesystem::path> SdlAudio::FindFile(std::string_view resourcePath) const {
+    if (finder) return finder(resourcePath);
+    Runtime* runtime = Runtime::Current();
+    const Resources& resources = runtime && runtime->GetResources() ? *runtime->GetResources() : Resources::Instance();
+    return resources.FindFile(resourcePath, {".ogg", ".wav"});
+}
+
+bool SdlAudio::LoadMusic(std::string_view name, std::string_view resourcePath, std::string* error) {
+    if (silent) return silent->LoadMusic(name, resourcePath, error);
+    auto fail = [error](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (name.empty()) return fail("a music piece needs a name");
+    const std::optional<std::filesystem::path> file = FindFile(resourcePath);
+    if (!file) return fail("no music file " + std::string(resourcePath) + ".ogg or .wav");
+    Mix_Music* opened = Mix_LoadMUS(file->string().c_str());
+    if (!opened) return fail("cannot read " + file->string() + " (" + Mix_GetError() + ")");
+    if (device->musicStreamed && device->music == name) device->HaltMusic();  // its old file goes
+    device->streams.insert_or_assign(std::string(name), std::make_unique<Stream>(opened));
+    return true;
+}
+
 bool SdlAudio::PlayMusic(std::string_view name, float volume, bool loop) {
     if (silent) return silent->PlayMusic(name, volume, loop);
-    Clip* clip = device->Find(name);
-    if (!clip) return false;
-    Mix_HaltChannel(kMusicChannel);
+    Stream* stream = device->FindStream(name);
+    Clip* clip = stream ? nullptr : device->Find(name);
+    if (!stream && !clip) return false;
+    device->HaltMusic();
     device->music = std::string(name);
     device->musicVolume.Set(SafeVolume(volume));
-    device->musicPaused = false;
-    device->stopMusicWhenFaded = false;
-    device->ApplyMusicVolume();
-    if (Mix_PlayChannel(kMusicChannel, clip->base->chunk, loop ? -1 : 0) < 0) {
+    device->musicStreamed = stream != nullptr;
+    device->ApplyMusicVolume();  // before it starts, so it never blips at the old volume
+    // A stream's loop count is how often it plays (1 = once); a channel's is how often it repeats.
+    const int started = stream ? Mix_PlayMusic(stream->music, loop ? -1 : 1)
+                               : Mix_PlayChannel(kMusicChannel, clip->base->chunk, loop ? -1 : 0);
+    if (started < 0) {
+        Log::Warn("audio: cannot play the music " + std::string(name) + " (" + Mix_GetError() + ")");
         device->HaltMusic();
         return false;
     }
@@ -352,14 +411,26 @@ void SdlAudio::StopMusic(float fadeSeconds) {
 void SdlAudio::PauseMusic() {
     if (silent) return silent->PauseMusic();
     if (device->music.empty()) return;
-    Mix_Pause(kMusicChannel);
+    if (device->musicStreamed) {
+        Mix_PauseMusic();
+    } else {
+        Mix_Pause(kMusicChannel);
+    }
     device->musicPaused = true;
 }
 
 void SdlAudio::ResumeMusic() {
     if (silent) return silent->ResumeMusic();
-    Mix_Resume(kMusicChannel);
+    if (device->musicStreamed) {
+        Mix_ResumeMusic();
+    } else {
+        Mix_Resume(kMusicChannel);
+    }
     device->musicPaused = false;
+}
+
+bool SdlAudio::IsMusicStreamed() const {
+    return device && device->musicStreamed;
 }
 
 float SdlAudio::MusicVolume() const {
@@ -394,7 +465,7 @@ void SdlAudio::Update(float dt) {
         const bool faded = d.musicVolume.Step(dt);
         if (faded && d.stopMusicWhenFaded) {
             d.HaltMusic();
-        } else if (!Mix_Playing(kMusicChannel)) {
+        } else if (!d.MusicIsSounding()) {
             d.HaltMusic();  // a piece that does not loop has come to its end
         } else {
             d.ApplyMusicVolume();

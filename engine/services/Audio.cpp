@@ -115,6 +115,20 @@ bool NullAudioService::HasClip(std::string_view name) const {
     return clipSeconds.find(name) != clipSeconds.end();
 }
 
+void NullAudioService::UnloadClip(std::string_view name) {
+    auto it = clipSeconds.find(name);
+    if (it == clipSeconds.end()) return;
+    clipSeconds.erase(it);
+    std::erase_if(voices, [name](const Voice& v) { return v.clip == name; });
+    if (currentMusic == name) StopMusic(0.0f);
+}
+
+bool NullAudioService::LoadMusic(std::string_view name, std::string_view resourcePath, std::string* error) {
+    if (!name.empty() && !resourcePath.empty()) return true;
+    if (error) *error = "no name or no path";
+    return false;
+}
+
 VoiceId NullAudioService::PlayClip(std::string_view name, float volume, float pitch) {
     if (name.empty()) return kNoVoice;
     pitch = QuantisePitch(pitch);

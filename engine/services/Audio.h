@@ -57,6 +57,8 @@ public:
     virtual bool RegisterClip(std::string_view name, std::span<const int16_t> samples, int sampleRate,
                               int channels = 1) = 0;
     virtual bool HasClip(std::string_view name) const = 0;
+    // Frees a clip nobody needs any more (a voice playing it stops). Unknown names are ignored.
+    virtual void UnloadClip(std::string_view name) = 0;
 
     // ---- sounds ----
     // pitch 1 plays the clip as made; 2 is an octave up and half as long. Pitches are kept to
@@ -68,7 +70,12 @@ public:
     virtual bool IsVoicePlaying(VoiceId voice) const = 0;
 
     // ---- music ----
-    // Starts the piece from its beginning in place of whatever music was on. False for an unknown clip.
+    // Opens a music file from the resources (resourcePath without extension, ".ogg" or ".wav") to
+    // be played under name by PlayMusic, read from disk a little at a time rather than held whole.
+    // False when there is no such file or it cannot be read; *error then says why.
+    virtual bool LoadMusic(std::string_view name, std::string_view resourcePath, std::string* error) = 0;
+    // Starts the piece (a loaded music file, else a clip of that name) from its beginning in place of whatever music
+    // was on. False for an unknown clip.
     virtual bool PlayMusic(std::string_view name, float volume, bool loop = true) = 0;
     virtual void FadeMusicTo(float volume, float seconds) = 0;
     virtual void StopMusic(float fadeSeconds = 0.0f) = 0;
@@ -92,8 +99,9 @@ public:
 
 // No sound at all: keeps the books so tests can see what would have played. Every clip name plays,
 // loaded or not, since there is no data that could be missing; a registered clip's voice ends when
-// its length has passed in Update time, other voices live until stopped.
-class NullAudioService final : public IAudioService {
+// its length has passed in Update time, other voices live until stopped. Tests derive from it for a
+// service whose files go missing.
+class NullAudioService : public IAudioService {
 public:
     struct PlayedClip {
         std::string name;
@@ -117,12 +125,15 @@ public:
     bool RegisterClip(std::string_view name, std::span<const int16_t> samples, int sampleRate,
                       int channels = 1) override;
     bool HasClip(std::string_view name) const override;
+    void UnloadClip(std::string_view name) override;
 
     VoiceId PlayClip(std::string_view name, float volume = 1.0f, float pitch = 1.0f) override;
     void FadeVoiceTo(VoiceId voice, float volume, float seconds) override;
     void StopVoice(VoiceId voice, float fadeSeconds = 0.0f) override;
     bool IsVoicePlaying(VoiceId voice) const override;
 
+    // Every name loads: there is no file that could be missing.
+    bool LoadMusic(std::string_view name, std::string_view resourcePath, std::string* error) override;
     bool PlayMusic(std::string_view name, float volume, bool loop = true) override;
     void FadeMusicTo(float volume, float seconds) override;
     void StopMusic(float fadeSeconds = 0.0f) override;

@@ -1,10 +1,12 @@
 // soundgen: renders every clip and music piece the game synthesises and writes them as 16-bit WAV
-// files, one per sound, named after the sound.
+// files, one per sound, named after the sound. The build runs it for the music pieces, which the
+// game streams from those files.
 //
-//   soundgen OUT_DIR [--only NAME]...
+//   soundgen OUT_DIR [--only NAME]... [--quiet]
 //
-// Prints one line per file: name, seconds, peak, RMS, DC offset and render time, then the totals.
-// Exits 0 on success and 2 with one line on stderr on any error.
+// Prints one line per file: name, seconds, peak, RMS, DC offset and render time, then the totals
+// (nothing with --quiet). Exits 0 on success and 2 with one line on stderr on any error; a file is
+// written under a temporary name and renamed when complete, so none is ever left half written.
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/audio/Pcm16.h"
 #include "core/audio/SoundSynth.h"
 #include "tools/common/ToolOptions.h"
 
@@ -30,7 +33,7 @@ void PutLe(std::ofstream& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-bool WriteWav(const std::filesystem::path& path, const SynthClip& clip) {
+bool WriteWavData(const std::filesystem::path& path, const SynthClip& clip) {
     std::ofstream out(path, std::ios::binary);
     if (!out) return false;
     const auto dataBytes = static_cast<uint32_t>(clip.samples.size() * 2);
@@ -48,11 +51,21 @@ bool WriteWav(const std::filesystem::path& path, const SynthClip& clip) {
     PutLe(out, 16, 2);
     out.write("data", 4);
     PutLe(out, dataBytes, 4);
-    for (float s : clip.samples) {
-        const auto v = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-        PutLe(out, static_cast<uint16_t>(v), 2);
-    }
+    for (float s : clip.samples) PutLe(out, static_cast<uint16_t>(Core::Audio::ToPcm16(s)), 2);
+    out.close();
     return static_cast<bool>(out);
+}
+
+bool WriteWav(const std::filesystem::path& path, const SynthClip& clip) {
+    std::filesystem::path partial = path;
+    partial += ".partial";
+    std::error_code error;
+    if (WriteWavData(partial, clip)) {
+        std::filesystem::rename(partial, path, error);
+        if (!error) return true;
+    }
+    std::filesystem::remove(partial, error);
+    return false;
 }
 
 struct Stats {
@@ -83,9 +96,10 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
     std::vector<std::string> only;
     std::vector<std::string> plain;
-    const char* usage = "usage: soundgen OUT_DIR [--only NAME]...";
+    bool quiet = false;
+    const char* usage = "usage: soundgen OUT_DIR [--only NAME]... [--quiet]";
     try {
-        if (!Tools::ToolOptions().Repeated("--only", &only).Plain(&plain).Parse(argc, argv)) {
+        if (!Tools::ToolOptions().Repeated("--only", &only).Switch("--quiet", &quiet).Plain(&plain).Parse(argc, argv)) {
             std::printf("%s\n", usage);
             return 0;
         }
@@ -93,6 +107,11 @@ int main(int argc, char** argv) {
         return Fail(std::string(e.what()) + "; " + usage);
     }
     if (plain.size() != 1) return Fail(usage);
+    for (const std::string& name : only) {
+        const bool isPiece = std::any_of(std::begin(Core::Audio::kMusicPieces), std::end(Core::Audio::kMusicPieces),
+                                         [&name](auto piece) { return SoundSynth::MusicName(piece) == name; });
+        if (!isPiece && !SoundSynth::Find(name)) return Fail("no sound or music piece is named " + name);
+    }
     const std::filesystem::path outDir = plain.front();
     std::error_code error;
     std::filesystem::create_directories(outDir, error);
@@ -106,10 +125,11 @@ int main(int argc, char** argv) {
     auto emit = [&](const SynthClip& clip, double ms, std::string_view character) -> bool {
         const auto path = outDir / (clip.name + ".wav");
         if (!WriteWav(path, clip)) return false;
+        ++written;
+        if (quiet) return true;
         const Stats s = Measure(clip);
         std::printf("%-22s %6.3f s  peak %.3f  rms %.4f  dc %+.6f  %6.1f ms  %.*s\n", clip.name.c_str(), clip.Seconds(),
                     s.peak, s.rms, s.mean, ms, static_cast<int>(character.size()), character.data());
-        ++written;
         return true;
     };
 
@@ -131,6 +151,7 @@ int main(int argc, char** argv) {
         musicMs += ms;
         if (!emit(clip, ms, SoundSynth::MusicCharacter(piece))) return Fail("cannot write " + clip.name);
     }
+    if (quiet) return 0;
     std::printf("%d files in %s; clips %.1f ms, music %.1f ms, total %.1f ms\n", written, outDir.string().c_str(),
                 clipMs, musicMs, clipMs + musicMs);
     return 0;

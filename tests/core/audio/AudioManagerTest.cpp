@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/audio/SoundSynth.h"
 #include "core/dictionary/DictionaryMaster.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Node.h"
 #include "engine/services/Audio.h"
@@ -23,6 +25,22 @@ namespace {
 using Core::Audio::AudioManager;
 using Core::Audio::HapticType;
 using Engine::HapticPulse;
+
+// A sound service whose music files for some pieces are missing.
+class MissingMusicAudio : public Engine::NullAudioService {
+public:
+    explicit MissingMusicAudio(std::vector<std::string> missing) : missing(std::move(missing)) {}
+
+    bool LoadMusic(std::string_view name, std::string_view resourcePath, std::string* error) override {
+        if (std::find(missing.begin(), missing.end(), name) == missing.end())
+            return NullAudioService::LoadMusic(name, resourcePath, error);
+        *error = "no music file " + std::string(resourcePath) + ".wav";
+        return false;
+    }
+
+private:
+    std::vector<std::string> missing;
+};
 
 class AudioManagerTest : public TestSupport::RuntimeFixture {
 protected:
@@ -59,6 +77,21 @@ protected:
         std::vector<std::string> names;
         for (const auto& clip : audio->PlayedClips()) names.push_back(clip.name);
         return names;
+    }
+
+    // Steps frames until done() or a generous deadline (a piece takes well under a second to make).
+    template <class Done>
+    bool StepUntil(Done done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+
+    void UseServiceMissing(std::vector<std::string> pieces) {
+        audio = Engine::AudioService::Install(std::make_unique<MissingMusicAudio>(std::move(pieces)));
     }
 
     int level = 0;
@@ -335,32 +368,84 @@ TEST_F(AudioManagerTest, ALaterCopyDestroysItselfAndLeavesTheMusicAlone) {
     EXPECT_EQ(audio->CurrentMusic(), first->musicGame1);
 }
 
-// The real start-up: every clip and piece is made on the worker and registered, and the menu piece
-// asked for before it existed starts as soon as it arrives.
-TEST_F(AudioManagerTest, SynthesisedSoundsAreRegisteredAndWaitingMusicStartsWhenReady) {
+// The real start-up: every clip is made on the worker and registered, while the music plays from
+// its files at once and is never made in code.
+TEST_F(AudioManagerTest, StartUpMakesTheClipsAndStreamsTheMusicFromItsFiles) {
     AudioManager* manager = Create(true);
-    EXPECT_EQ(manager->PendingMusic(), manager->musicMenu);
-    EXPECT_TRUE(audio->CurrentMusic().empty());
-
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!manager->IsSynthesisDone() && std::chrono::steady_clock::now() < deadline) {
-        Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(manager->IsSynthesisDone());
     EXPECT_EQ(audio->CurrentMusic(), manager->musicMenu);
     EXPECT_TRUE(manager->PendingMusic().empty());
 
+    ASSERT_TRUE(StepUntil([manager] { return manager->IsSynthesisDone(); }));
     for (const auto* list : {&manager->sounds, &manager->fireworkSounds})
-        for (const auto& sound : *list) EXPECT_TRUE(audio->HasClip(sound.clip)) << sound.name;
+        for (const auto& sound : *list) {
+            if (sound.name == AudioManager::BackgroundMusic) continue;  // it carries the music
+            EXPECT_TRUE(audio->HasClip(sound.clip)) << sound.name;
+        }
     for (const std::string* piece :
-         {&manager->musicMenu, &manager->musicGame1, &manager->musicGame2, &manager->musicGame3})
-        EXPECT_TRUE(audio->HasClip(*piece)) << *piece;
+         {&manager->musicMenu, &manager->musicGame1, &manager->musicGame2, &manager->musicGame3}) {
+        EXPECT_FALSE(audio->HasClip(*piece)) << *piece << " was synthesised although its file is there";
+        EXPECT_FALSE(manager->IsMusicFileMissing(*piece));
+    }
+    manager->PlayMusic(false, true);
+    EXPECT_EQ(audio->CurrentMusic(), manager->musicGame1);
 }
 
-// The word list loads at start too: the synthesis waits for it, so the two never hold their
-// working memory at the same time.
+// A piece whose file cannot be opened is said so once, then made in code only when it is asked
+// for, one piece at a time; the pieces with files go on playing from them at once.
+TEST_F(AudioManagerTest, APieceWithoutItsFileIsSynthesisedWhenAskedForAndAloneInMemory) {
+    std::vector<std::string> lines;
+    auto previousSink =
+        Engine::Log::SetSink([&lines](Engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    UseServiceMissing({"MusicMenu", "MusicGame2"});
+    AudioManager* manager = Create(true);
+    Engine::Log::SetSink(previousSink);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("MusicMenu"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("MusicGame2"), std::string::npos) << lines[1];
+    EXPECT_TRUE(manager->IsMusicFileMissing(manager->musicMenu));
+    EXPECT_FALSE(manager->IsMusicFileMissing(manager->musicGame1));
+
+    EXPECT_EQ(manager->PendingMusic(), manager->musicMenu);
+    EXPECT_TRUE(audio->CurrentMusic().empty());
+    ASSERT_TRUE(StepUntil([&] { return audio->CurrentMusic() == manager->musicMenu; }));
+    EXPECT_TRUE(manager->PendingMusic().empty());
+    EXPECT_TRUE(audio->IsMusicLooping());
+    EXPECT_FLOAT_EQ(audio->MusicVolume(), AudioManager::MusicVolume);
+    EXPECT_TRUE(audio->HasClip(manager->musicMenu));
+
+    // A piece with its file starts at once.
+    manager->PlayMusic(false, true);
+    EXPECT_EQ(audio->CurrentMusic(), manager->musicGame1);
+    EXPECT_TRUE(manager->PendingMusic().empty());
+
+    // The next missing one: the current piece plays on while it is made; a pause asked meanwhile
+    // holds when it arrives, and the piece made before it is let go.
+    level = 3;
+    manager->PlayMusic(true, true);
+    EXPECT_EQ(manager->PendingMusic(), manager->musicGame2);
+    EXPECT_EQ(audio->CurrentMusic(), manager->musicGame1);
+    manager->PauseMusic();
+    ASSERT_TRUE(StepUntil([&] { return audio->CurrentMusic() == manager->musicGame2; }));
+    EXPECT_TRUE(audio->IsMusicPaused());
+    EXPECT_TRUE(audio->HasClip(manager->musicGame2));
+    EXPECT_FALSE(audio->HasClip(manager->musicMenu));
+    for (const std::string* piece : {&manager->musicGame1, &manager->musicGame3}) EXPECT_FALSE(audio->HasClip(*piece));
+    manager->ResumeMusic();
+    EXPECT_FALSE(audio->IsMusicPaused());
+
+    // Asked for again and then not: the piece that is on carries on and nothing else starts.
+    manager->PlayMusic(false, false);
+    EXPECT_EQ(manager->PendingMusic(), manager->musicMenu);
+    manager->PlayMusic(false, true);
+    EXPECT_TRUE(manager->PendingMusic().empty());
+    for (int i = 0; i < 30; ++i) Step();
+    EXPECT_EQ(audio->CurrentMusic(), manager->musicGame2);
+}
+
+// The word list loads at start too: the synthesis of clips and of a piece without its file waits
+// for it, so the two never hold their working memory at the same time.
 TEST_F(AudioManagerTest, SynthesisWaitsForTheWordListToLoad) {
+    UseServiceMissing({"MusicMenu"});
     using Core::Logic::DictionaryMaster;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
@@ -376,25 +461,34 @@ TEST_F(AudioManagerTest, SynthesisWaitsForTheWordListToLoad) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     Step();
     EXPECT_FALSE(audio->HasClip(manager->sounds.front().clip)) << "nothing made while the list loads";
+    EXPECT_FALSE(audio->HasClip(manager->musicMenu));
+    EXPECT_EQ(manager->PendingMusic(), manager->musicMenu);
 
     release.set_value();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!audio->HasClip(manager->sounds.front().clip) && std::chrono::steady_clock::now() < deadline) {
-        Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(audio->HasClip(manager->sounds.front().clip));
+    EXPECT_TRUE(StepUntil([&] { return audio->HasClip(manager->sounds.front().clip); }));
+    EXPECT_TRUE(StepUntil([&] { return audio->CurrentMusic() == manager->musicMenu; }));
     manager->GetNode()->Destroy();
     DictionaryMaster::Instance()->GetNode()->Destroy();
     Step();
     DictionaryMaster::SetWordListLoader({});
 }
 
-TEST_F(AudioManagerTest, DestroyingTheManagerMidSynthesisStopsTheWorker) {
+// Destroyed while the clips are made, and again while a missing piece is: a hang or a crash in
+// the Step that joins the worker is the failure.
+TEST_F(AudioManagerTest, DestroyingTheManagerMidSynthesisStopsTheWorkers) {
+    UseServiceMissing({"MusicMenu"});
     AudioManager* manager = Create(true);
     ASSERT_FALSE(manager->IsSynthesisDone());
     manager->GetNode()->Destroy();
-    Step();  // joins the worker; a hang or a crash here is the failure
+    Step();
+    EXPECT_EQ(AudioManager::Instance(), nullptr);
+
+    manager = Create(true);
+    ASSERT_TRUE(StepUntil([manager] { return manager->IsSynthesisDone(); }));
+    Step();  // starts the menu piece
+    ASSERT_EQ(manager->PendingMusic(), manager->musicMenu);
+    manager->GetNode()->Destroy();
+    Step();
     EXPECT_EQ(AudioManager::Instance(), nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -27,6 +29,43 @@ std::vector<float> Sine(float hz, float seconds, int rate) {
         samples[i] = 0.5f * std::sin(2.0f * kPi * hz * static_cast<float>(i) / static_cast<float>(rate));
     return samples;
 }
+
+// A 16-bit PCM WAV file, as the game's sound files are.
+void WriteWav(const std::filesystem::path& file, const std::vector<int16_t>& pcm, uint32_t rate, uint16_t channels) {
+    const auto bytes = static_cast<uint32_t>(pcm.size() * 2);
+    auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out.write("RIFF", 4);
+    u32(out, 36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(out, 16);
+    u16(out, 1);  // PCM
+    u16(out, channels);
+    u32(out, rate);
+    u32(out, rate * channels * 2);
+    u16(out, static_cast<uint16_t>(channels * 2));
+    u16(out, 16);
+    out.write("data", 4);
+    u32(out, bytes);
+    out.write(reinterpret_cast<const char*>(pcm.data()), bytes);
+}
+
+// A scratch folder that goes with the test.
+struct ScratchDir {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / ("vk_audio_test_" + std::to_string(getpid()));
+    ScratchDir() { std::filesystem::create_directories(path); }
+    ~ScratchDir() { std::filesystem::remove_all(path); }
+
+    SdlAudio::FileFinder Finder() const {
+        return [dir = path](std::string_view resource) -> std::optional<std::filesystem::path> {
+            auto candidate = dir / (std::string(resource) + ".wav");
+            if (std::filesystem::exists(candidate)) return candidate;
+            return std::nullopt;
+        };
+    }
+};
 
 // ---- the fade clock ----
 
@@ -258,45 +297,104 @@ TEST_F(SdlAudioTest, PlaysSynthesisedClipsWithPitchAndLoopsMusicOnTheDummyDevice
 }
 
 TEST_F(SdlAudioTest, LoadsAWaveFileInTheDeviceFormat) {
-    auto dir = std::filesystem::temp_directory_path() / ("vk_audio_test_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    auto file = dir / "Click.wav";
-    {
-        const uint32_t rate = 22050, frames = 2205;
-        std::vector<int16_t> pcm(frames);
-        for (uint32_t i = 0; i < frames; ++i) pcm[i] = static_cast<int16_t>((i % 50) * 400);
-        auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
-        std::ofstream out(file, std::ios::binary);
-        out.write("RIFF", 4);
-        u32(out, 36 + frames * 2);
-        out.write("WAVEfmt ", 8);
-        u32(out, 16);
-        u16(out, 1);  // PCM
-        u16(out, 1);  // mono
-        u32(out, rate);
-        u32(out, rate * 2);
-        u16(out, 2);
-        u16(out, 16);
-        out.write("data", 4);
-        u32(out, frames * 2);
-        out.write(reinterpret_cast<const char*>(pcm.data()), frames * 2);
-    }
+    ScratchDir dir;
+    std::vector<int16_t> pcm(2205);
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<int16_t>((i % 50) * 400);
+    WriteWav(dir.path / "Click.wav", pcm, 22050, 1);
 
-    SdlAudio audio([&dir](std::string_view path) -> std::optional<std::filesystem::path> {
-        auto candidate = dir / (std::string(path) + ".wav");
-        if (std::filesystem::exists(candidate)) return candidate;
-        return std::nullopt;
-    });
+    SdlAudio audio(dir.Finder());
     ASSERT_TRUE(audio.HasDevice());
     EXPECT_TRUE(audio.LoadClip("ButtonClick", "Click"));
     EXPECT_FALSE(audio.LoadClip("Missing", "NotThere"));
-    EXPECT_FALSE(audio.LoadClipFile("Broken", dir / "nothing.ogg"));
+    EXPECT_FALSE(audio.LoadClipFile("Broken", dir.path / "nothing.ogg"));
     EXPECT_TRUE(audio.HasClip("ButtonClick"));
     EXPECT_FALSE(audio.HasClip("Missing"));
     EXPECT_NE(audio.PlayClip("ButtonClick", 1.0f, 0.9f), kNoVoice);
 
-    std::filesystem::remove_all(dir);
+    // A clip let go stops its voice and plays no more.
+    const VoiceId voice = audio.PlayClip("ButtonClick");
+    audio.UnloadClip("ButtonClick");
+    EXPECT_FALSE(audio.IsVoicePlaying(voice));
+    EXPECT_FALSE(audio.HasClip("ButtonClick"));
+    EXPECT_EQ(audio.PlayClip("ButtonClick"), kNoVoice);
+    audio.UnloadClip("NeverThere");
+}
+
+// Music files play from disk through the mixer's music stream: they loop until stopped, fade on
+// the frame clock, pause and resume, and a piece that does not loop ends by itself. A clip asked
+// for as music takes over from a stream and the other way round.
+TEST_F(SdlAudioTest, StreamsMusicFilesThatLoopFadePauseAndEnd) {
+    ScratchDir dir;
+    constexpr uint32_t kRate = 44100;
+    std::vector<int16_t> tune(2 * kRate / 10);  // 0.1 s of stereo
+    for (size_t i = 0; i < tune.size(); ++i) tune[i] = static_cast<int16_t>(8000 * std::sin(0.05 * double(i / 2)));
+    WriteWav(dir.path / "Music/Tune.wav", tune, kRate, 2);
+    {
+        std::ofstream broken(dir.path / "Music/Broken.wav", std::ios::binary);
+        broken << "RIFF but nothing a decoder can read";
+    }
+
+    SdlAudio audio(dir.Finder());
+    ASSERT_TRUE(audio.HasDevice());
+    std::string error;
+    EXPECT_FALSE(audio.LoadMusic("Gone", "Music/Gone", &error));
+    EXPECT_NE(error.find("Music/Gone"), std::string::npos) << error;
+    EXPECT_FALSE(audio.LoadMusic("Broken", "Music/Broken", &error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+    ASSERT_TRUE(audio.LoadMusic("Tune", "Music/Tune", &error)) << error;
+    EXPECT_FALSE(audio.PlayMusic("Gone", 0.4f));
+    EXPECT_FALSE(audio.HasClip("Tune")) << "a streamed piece is no clip held in memory";
+
+    ASSERT_TRUE(audio.PlayMusic("Tune", 0.4f, true));
+    EXPECT_TRUE(audio.IsMusicStreamed());
+    EXPECT_EQ(audio.CurrentMusic(), "Tune");
+    audio.FadeMusicTo(0.1f, 1.0f);
+    audio.Update(0.5f);
+    EXPECT_NEAR(audio.MusicVolume(), 0.25f, 1e-5f);
+    audio.SetMasterVolume(0.5f);
+    audio.Update(0.5f);
+    EXPECT_NEAR(audio.MusicVolume(), 0.1f, 1e-5f);
+
+    // Several times its length later it is still on: it loops.
+    const auto steadyFor = [&audio](double seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            audio.Update(0.01f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    steadyFor(0.4);
+    EXPECT_EQ(audio.CurrentMusic(), "Tune");
+    audio.PauseMusic();
+    EXPECT_TRUE(audio.IsMusicPaused());
+    steadyFor(0.2);
+    EXPECT_EQ(audio.CurrentMusic(), "Tune") << "a paused piece stays on";
+    audio.ResumeMusic();
+    EXPECT_FALSE(audio.IsMusicPaused());
+
+    // Played once, it comes to its end.
+    ASSERT_TRUE(audio.PlayMusic("Tune", 0.4f, false));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!audio.CurrentMusic().empty() && std::chrono::steady_clock::now() < deadline) {
+        audio.Update(0.01f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(audio.CurrentMusic(), "");
+
+    // A registered clip as music, then the stream again.
+    ASSERT_TRUE(audio.RegisterClip("Made", Sine(220.0f, 0.5f, 44100), 44100));
+    ASSERT_TRUE(audio.PlayMusic("Tune", 0.4f, true));
+    ASSERT_TRUE(audio.PlayMusic("Made", 0.4f, true));
+    EXPECT_FALSE(audio.IsMusicStreamed());
+    EXPECT_EQ(audio.CurrentMusic(), "Made");
+    audio.UnloadClip("Made");
+    EXPECT_EQ(audio.CurrentMusic(), "") << "the music goes with its clip";
+    ASSERT_TRUE(audio.PlayMusic("Tune", 0.4f, true));
+    EXPECT_TRUE(audio.IsMusicStreamed());
+    audio.StopMusic(0.2f);
+    for (int i = 0; i < 10; ++i) audio.Update(0.02f);
+    EXPECT_EQ(audio.CurrentMusic(), "");
+    EXPECT_FALSE(audio.IsMusicStreamed());
 }
 
 TEST_F(SdlAudioTest, WithoutADeviceItSaysSoOnceAndKeepsTheBooks) {
