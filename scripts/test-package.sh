@@ -25,8 +25,13 @@ id=org.vokarin.Vokarin
 for f in usr/bin/vokarin usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/icons/hicolor/48x48/apps/$id.png \
          usr/share/icons/hicolor/256x256/apps/$id.png usr/share/vokarin/assets/Data \
-         usr/share/vokarin/assets/Music/MusicMenu.wav usr/share/vokarin/assets/Music/MusicGame3.wav; do
+         usr/share/vokarin/assets/Music; do
   [ -e "$root/$f" ] || fail "the package does not install /$f"
+done
+# The music is Ogg Vorbis where the build had the encoder, WAV otherwise: each piece in one of them.
+for piece in MusicMenu MusicGame1 MusicGame2 MusicGame3; do
+  [ -e "$root/usr/share/vokarin/assets/Music/$piece.ogg" ] || [ -e "$root/usr/share/vokarin/assets/Music/$piece.wav" ] ||
+    fail "the package does not install the music piece $piece"
 done
 grep -q '^MimeType=x-scheme-handler/vokarinpromo;$' "$root/usr/share/applications/$id.desktop" ||
   fail "the desktop entry does not claim vokarinpromo links"

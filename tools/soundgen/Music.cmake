@@ -19,18 +19,37 @@ if(NOT TARGET soundgen)
 endif()
 set(VK_MUSIC_DIR ${VK_BUILD_ASSETS}/Music)
 set(VK_MUSIC_PIECES MusicMenu MusicGame1 MusicGame2 MusicGame3)
+# Ogg Vorbis where the encoder is installed (a tenth of the size), 16-bit WAV otherwise; the game
+# looks for either.
+if(VORBIS_FOUND)
+  set(VK_MUSIC_EXT ogg)
+  set(VK_MUSIC_FORMAT --ogg)
+else()
+  set(VK_MUSIC_EXT wav)
+  set(VK_MUSIC_FORMAT "")
+  message(STATUS "libvorbis-dev not found: the music is built as WAV files")
+endif()
 set(VK_MUSIC_FILES "")
 set(VK_MUSIC_ONLY "")
 foreach(piece ${VK_MUSIC_PIECES})
-  list(APPEND VK_MUSIC_FILES ${VK_MUSIC_DIR}/${piece}.wav)
+  list(APPEND VK_MUSIC_FILES ${VK_MUSIC_DIR}/${piece}.${VK_MUSIC_EXT})
   list(APPEND VK_MUSIC_ONLY --only ${piece})
+endforeach()
+# A build switched between the formats must not leave the other one behind to be found first.
+foreach(piece ${VK_MUSIC_PIECES})
+  foreach(ext ogg wav)
+    if(NOT ext STREQUAL VK_MUSIC_EXT)
+      file(REMOVE ${VK_MUSIC_DIR}/${piece}.${ext})
+    endif()
+  endforeach()
 endforeach()
 # Made again only when the synthesiser's sources change, not whenever the tool is relinked.
 file(GLOB VK_SYNTH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/core/audio/SoundSynth*.cpp
   ${CMAKE_SOURCE_DIR}/core/audio/SynthDsp.* ${CMAKE_SOURCE_DIR}/core/audio/SoundSynth*.h
-  ${CMAKE_SOURCE_DIR}/core/audio/Pcm16.h ${CMAKE_SOURCE_DIR}/tools/soundgen/main.cpp)
+  ${CMAKE_SOURCE_DIR}/core/audio/Pcm16.h ${CMAKE_SOURCE_DIR}/tools/soundgen/main.cpp
+  ${CMAKE_SOURCE_DIR}/tools/soundgen/OggWriter.*)
 add_custom_command(OUTPUT ${VK_MUSIC_FILES}
-  COMMAND soundgen ${VK_MUSIC_DIR} ${VK_MUSIC_ONLY} --quiet
+  COMMAND soundgen ${VK_MUSIC_DIR} ${VK_MUSIC_ONLY} ${VK_MUSIC_FORMAT} --quiet
   DEPENDS ${VK_SYNTH_SOURCES}
   COMMENT "Synthesising the music pieces")
 add_custom_target(vk_music ALL DEPENDS ${VK_MUSIC_FILES})

@@ -1,8 +1,8 @@
 // soundgen: renders every clip and music piece the game synthesises and writes them as 16-bit WAV
-// files, one per sound, named after the sound. The build runs it for the music pieces, which the
-// game streams from those files.
+// files, one per sound, named after the sound; with --ogg the music pieces are written as Ogg
+// Vorbis instead. The build runs it for the music pieces, which the game streams from those files.
 //
-//   soundgen OUT_DIR [--only NAME]... [--quiet]
+//   soundgen OUT_DIR [--only NAME]... [--ogg] [--quiet]
 //
 // Prints one line per file: name, seconds, peak, RMS, DC offset and render time, then the totals
 // (nothing with --quiet). Exits 0 on success and 2 with one line on stderr on any error; a file is
@@ -22,12 +22,19 @@
 #include "core/audio/Pcm16.h"
 #include "core/audio/SoundSynth.h"
 #include "tools/common/ToolOptions.h"
+#ifdef VK_SOUNDGEN_OGG
+#include "tools/soundgen/OggWriter.h"
+#endif
 
 namespace {
 
 using Core::Audio::SoundSynth;
 using Core::Audio::SynthClip;
 using Clock = std::chrono::steady_clock;
+
+// Vorbis quality for the music (about 160 kbit/s for these pieces): no audible loss, a tenth the
+// size of 16-bit WAV.
+constexpr float kMusicOggQuality = 0.5f;
 
 void PutLe(std::ofstream& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -97,9 +104,15 @@ int main(int argc, char** argv) {
     std::vector<std::string> only;
     std::vector<std::string> plain;
     bool quiet = false;
-    const char* usage = "usage: soundgen OUT_DIR [--only NAME]... [--quiet]";
+    bool ogg = false;
+    const char* usage = "usage: soundgen OUT_DIR [--only NAME]... [--ogg] [--quiet]";
     try {
-        if (!Tools::ToolOptions().Repeated("--only", &only).Switch("--quiet", &quiet).Plain(&plain).Parse(argc, argv)) {
+        if (!Tools::ToolOptions()
+                 .Repeated("--only", &only)
+                 .Switch("--ogg", &ogg)
+                 .Switch("--quiet", &quiet)
+                 .Plain(&plain)
+                 .Parse(argc, argv)) {
             std::printf("%s\n", usage);
             return 0;
         }
@@ -107,6 +120,9 @@ int main(int argc, char** argv) {
         return Fail(std::string(e.what()) + "; " + usage);
     }
     if (plain.size() != 1) return Fail(usage);
+#ifndef VK_SOUNDGEN_OGG
+    if (ogg) return Fail("--ogg: this soundgen was built without the Ogg Vorbis encoder (libvorbis-dev)");
+#endif
     for (const std::string& name : only) {
         const bool isPiece = std::any_of(std::begin(Core::Audio::kMusicPieces), std::end(Core::Audio::kMusicPieces),
                                          [&name](auto piece) { return SoundSynth::MusicName(piece) == name; });
@@ -122,9 +138,18 @@ int main(int argc, char** argv) {
 
     double clipMs = 0, musicMs = 0;
     int written = 0;
-    auto emit = [&](const SynthClip& clip, double ms, std::string_view character) -> bool {
-        const auto path = outDir / (clip.name + ".wav");
-        if (!WriteWav(path, clip)) return false;
+    auto emit = [&](const SynthClip& clip, double ms, std::string_view character, bool isMusic) -> bool {
+        if (isMusic && ogg) {
+#ifdef VK_SOUNDGEN_OGG
+            std::string why;
+            if (!Tools::WriteOggVorbis(outDir / (clip.name + ".ogg"), clip, kMusicOggQuality, &why)) {
+                std::fprintf(stderr, "soundgen: %s\n", why.c_str());
+                return false;
+            }
+#endif
+        } else if (!WriteWav(outDir / (clip.name + ".wav"), clip)) {
+            return false;
+        }
         ++written;
         if (quiet) return true;
         const Stats s = Measure(clip);
@@ -140,7 +165,7 @@ int main(int argc, char** argv) {
             SynthClip clip = SoundSynth::RenderClip(info.name);
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             clipMs += ms;
-            if (!emit(clip, ms, info.character)) return Fail("cannot write " + clip.name);
+            if (!emit(clip, ms, info.character, false)) return Fail("cannot write " + clip.name);
         }
     }
     for (auto piece : Core::Audio::kMusicPieces) {
@@ -149,7 +174,7 @@ int main(int argc, char** argv) {
         SynthClip clip = SoundSynth::RenderMusic(piece);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         musicMs += ms;
-        if (!emit(clip, ms, SoundSynth::MusicCharacter(piece))) return Fail("cannot write " + clip.name);
+        if (!emit(clip, ms, SoundSynth::MusicCharacter(piece), true)) return Fail("cannot write " + clip.name);
     }
     if (quiet) return 0;
     std::printf("%d files in %s; clips %.1f ms, music %.1f ms, total %.1f ms\n", written, outDir.string().c_str(),

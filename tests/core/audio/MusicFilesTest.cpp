@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,10 @@
 #include "core/audio/Pcm16.h"
 #include "core/audio/SoundSynth.h"
 #include "engine/sdl/SdlAudio.h"
+
+#ifdef VK_MUSIC_OGG
+#include <vorbis/vorbisfile.h>
+#endif
 
 namespace {
 
@@ -69,6 +74,53 @@ std::optional<Wav> ReadWav(const std::filesystem::path& file) {
     return wav;
 }
 
+#ifdef VK_MUSIC_OGG
+constexpr const char* kMusicExtension = ".ogg";
+#else
+constexpr const char* kMusicExtension = ".wav";
+#endif
+
+struct Pcm {
+    int channels = 0;
+    long rate = 0;
+    std::vector<float> samples;  // interleaved, -1..1
+};
+
+// The piece as a player hears it: the file decoded the way the mixer decodes it.
+std::optional<Pcm> ReadMusic(const std::filesystem::path& file) {
+#ifdef VK_MUSIC_OGG
+    OggVorbis_File vf;
+    if (ov_fopen(file.c_str(), &vf) != 0) return std::nullopt;
+    Pcm pcm;
+    const vorbis_info* info = ov_info(&vf, -1);
+    pcm.channels = info->channels;
+    pcm.rate = info->rate;
+    pcm.samples.reserve(static_cast<size_t>(ov_pcm_total(&vf, -1)) * static_cast<size_t>(pcm.channels));
+    for (;;) {
+        float** channels = nullptr;
+        int section = 0;
+        const long frames = ov_read_float(&vf, &channels, 4096, &section);
+        if (frames < 0) {
+            ov_clear(&vf);
+            return std::nullopt;
+        }
+        if (frames == 0) break;
+        for (long i = 0; i < frames; ++i)
+            for (int c = 0; c < pcm.channels; ++c) pcm.samples.push_back(channels[c][i]);
+    }
+    ov_clear(&vf);
+    return pcm;
+#else
+    const std::optional<Wav> wav = ReadWav(file);
+    if (!wav || wav->format != 1 || wav->bits != 16) return std::nullopt;
+    Pcm pcm;
+    pcm.channels = wav->channels;
+    pcm.rate = wav->rate;
+    for (int16_t v : wav->samples) pcm.samples.push_back(static_cast<float>(v) / 32768.0f);
+    return pcm;
+#endif
+}
+
 // Every piece has its file, in the format the mixer streams, and the game's own loader finds it
 // where it looks (the resources folder beside the executable).
 TEST(MusicFilesTest, EveryPieceHasAStreamableFileWhereTheGameLooks) {
@@ -77,13 +129,11 @@ TEST(MusicFilesTest, EveryPieceHasAStreamableFileWhereTheGameLooks) {
     for (MusicPiece piece : Core::Audio::kMusicPieces) {
         const std::string name(SoundSynth::MusicName(piece));
         SCOPED_TRACE(name);
-        const std::optional<Wav> wav = ReadWav(MusicDir() / (name + ".wav"));
-        ASSERT_TRUE(wav);
-        EXPECT_EQ(wav->format, 1);  // PCM
-        EXPECT_EQ(wav->bits, 16);
-        EXPECT_EQ(wav->channels, 2);
-        EXPECT_EQ(wav->rate, static_cast<uint32_t>(SoundSynth::kSampleRate));
-        const double seconds = static_cast<double>(wav->samples.size()) / 2.0 / wav->rate;
+        const std::optional<Pcm> pcm = ReadMusic(MusicDir() / (name + kMusicExtension));
+        ASSERT_TRUE(pcm);
+        EXPECT_EQ(pcm->channels, 2);
+        EXPECT_EQ(pcm->rate, SoundSynth::kSampleRate);
+        const double seconds = static_cast<double>(pcm->samples.size()) / 2.0 / static_cast<double>(pcm->rate);
         EXPECT_GE(seconds, 16.0);
         EXPECT_LE(seconds, 40.0);
 
@@ -93,25 +143,44 @@ TEST(MusicFilesTest, EveryPieceHasAStreamableFileWhereTheGameLooks) {
     }
 }
 
-// The file is the synthesiser's piece sample for sample (up to the 16-bit rounding), so a game
-// that had to make a piece itself sounds no different from one playing the file, and the loop
-// seam the synthesiser folds stays seamless.
-TEST(MusicFilesTest, AFileHoldsExactlyThePieceTheSynthesiserMakes) {
+// The file is the synthesiser's piece: the same length to the sample (so the loop the synthesiser
+// folds stays seamless), and as loud as it moment by moment. A WAV file must match to the 16-bit
+// step; the compressed file is lossy, so its loudness is compared in short windows instead.
+TEST(MusicFilesTest, AFileHoldsThePieceTheSynthesiserMakes) {
     const MusicPiece piece = MusicPiece::Game2;  // the quickest to make
     const Core::Audio::SynthClip clip = SoundSynth::RenderMusic(piece);
-    const std::optional<Wav> wav = ReadWav(MusicDir() / (std::string(SoundSynth::MusicName(piece)) + ".wav"));
-    ASSERT_TRUE(wav);
-    ASSERT_EQ(wav->samples.size(), clip.samples.size());
-    size_t off = 0;
-    int worst = 0;
-    for (size_t i = 0; i < clip.samples.size(); ++i) {
-        const int difference = std::abs(static_cast<int>(wav->samples[i]) - Core::Audio::ToPcm16(clip.samples[i]));
-        worst = std::max(worst, difference);
-        if (difference > 1) ++off;
+    const std::optional<Pcm> pcm =
+        ReadMusic(MusicDir() / (std::string(SoundSynth::MusicName(piece)) + kMusicExtension));
+    ASSERT_TRUE(pcm);
+    ASSERT_EQ(pcm->samples.size(), clip.samples.size());
+
+    constexpr size_t kWindow = 2 * 2205;  // 50 ms of stereo
+    size_t louderOrQuieter = 0, windows = 0;
+    double worstDb = 0, signal = 0, noise = 0;
+    for (size_t at = 0; at + kWindow <= clip.samples.size(); at += kWindow) {
+        double made = 0, heard = 0;
+        for (size_t i = at; i < at + kWindow; ++i) {
+            made += static_cast<double>(clip.samples[i]) * clip.samples[i];
+            heard += static_cast<double>(pcm->samples[i]) * pcm->samples[i];
+            const double d = static_cast<double>(pcm->samples[i]) - clip.samples[i];
+            signal += static_cast<double>(clip.samples[i]) * clip.samples[i];
+            noise += d * d;
+        }
+        if (made / kWindow < 1e-6) continue;  // near silence: nothing to hear either way
+        ++windows;
+        const double db = 10.0 * std::log10((heard + 1e-12) / made);
+        worstDb = std::max(worstDb, std::fabs(db));
+        if (std::fabs(db) > 1.0) ++louderOrQuieter;
     }
-    EXPECT_EQ(off, 0u) << "largest difference " << worst << " steps";
+    EXPECT_GT(windows, 100u);
+    EXPECT_EQ(louderOrQuieter, 0u) << "largest loudness difference " << worstDb << " dB";
+#ifndef VK_MUSIC_OGG
+    EXPECT_LT(noise, signal * 1e-7) << "a WAV file is the piece to the 16-bit step";
+#else
+    EXPECT_LT(noise, signal * 0.1) << "the encoder keeps the waveform, not only its loudness";
+#endif
     // Not silence that happens to match: the piece is there.
-    EXPECT_GT(*std::max_element(wav->samples.begin(), wav->samples.end()), 16000);
+    EXPECT_GT(*std::max_element(pcm->samples.begin(), pcm->samples.end()), 0.5f);
 }
 
 }  // namespace
