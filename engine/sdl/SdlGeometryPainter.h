@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/PixelBlend.h"
 
 namespace Engine {
 
@@ -15,7 +16,14 @@ class SdlTextureCache;
 // renderer hands it the SDL renderer of the frame; the vertex buffers are reused between calls.
 class SdlGeometryPainter {
 public:
-    void Begin(SDL_Renderer* renderer, bool softwareRenderer, SdlTextureCache* cache);
+    // screen: the pixels of a software frame buffer, drawn into directly while it is the
+    // target; null draws everything through SDL.
+    void Begin(SDL_Renderer* renderer, bool softwareRenderer, SdlTextureCache* cache, const PixelSpan* screen);
+
+    // Whether this draw may write the frame buffer's pixels itself, and where: SDL's queued
+    // drawing is flushed first so the order of everything drawn stays.
+    bool Direct(PixelRect* clip);
+    const PixelSpan& Screen() const { return *screen; }
 
     // The triangles in Vertices()/Indices(), textured or not.
     void Geometry(SDL_Texture* texture);
@@ -37,6 +45,7 @@ private:
     SDL_Renderer* r = nullptr;
     bool softwareRenderer = false;
     SdlTextureCache* cache = nullptr;
+    const PixelSpan* screen = nullptr;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<int> spaced;

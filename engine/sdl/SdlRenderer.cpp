@@ -50,6 +50,7 @@ struct SdlRenderer::Impl {
 
     SdlGeometryPainter painter;
     bool softwareRenderer = false;
+    PixelSpan directScreen;
 
     ~Impl() { DropTextures(BoundAlive()); }
 
@@ -136,6 +137,30 @@ struct SdlRenderer::Impl {
 
     // ---- sprites ----
 
+    // A picture covering `rect` (local units) drawn through m on the frame buffer itself,
+    // scaled or turned, with bilinear sampling. False when the frame buffer is not the target.
+    bool DirectTransformed(const SdlTexture& tex, const Rect& rect, const Affine& m, SDL_Color tint) {
+        PixelRect clip;
+        if (!tex.HasPicture() || !painter.Direct(&clip)) return false;
+        const PremultipliedPicture picture = tex.Picture(true);
+        const float sx = static_cast<float>(picture.width) / rect.w, sy = static_cast<float>(picture.height) / rect.h;
+        const Affine localToPicture{sx, 0, 0, -sy, -rect.x * sx, (rect.y + rect.h) * sy};
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (Vec2 p : {rect.Min(), Vec2{rect.x + rect.w, rect.y}, rect.Max(), Vec2{rect.x, rect.y + rect.h}}) {
+            const Vec2 q = m.Apply(p);
+            x0 = std::min(x0, q.x);
+            x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y);
+            y1 = std::max(y1, q.y);
+        }
+        const int bx = static_cast<int>(std::floor(x0)) - 1, by = static_cast<int>(std::floor(y0)) - 1;
+        const PixelRect bounds{bx, by, static_cast<int>(std::ceil(x1)) + 1 - bx,
+                               static_cast<int>(std::ceil(y1)) + 1 - by};
+        PixelBlend::Transformed(painter.Screen(), clip, bounds, picture, localToPicture * m.Inverse(),
+                                {tint.r, tint.g, tint.b, tint.a});
+        return true;
+    }
+
     void DrawPlaceholder(const DrawCommand& cmd, const Affine& m, Color color) {
         // Soft and neutral: a missing picture should be noticed in testing, not scream at players.
         DrawCommand shape = cmd;
@@ -197,7 +222,15 @@ struct SdlRenderer::Impl {
                 // fast unscaled path of every renderer.
                 SDL_Rect exact{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                                tex->contentW, tex->contentH};
-                SDL_RenderCopy(r, tex->texture, &srcRect, &exact);
+                PixelRect clip;
+                if (tex->HasPicture() && painter.Direct(&clip))
+                    PixelBlend::Copy(painter.Screen(), clip, tex->Picture(true),
+                                     {srcRect.x, srcRect.y, srcRect.w, srcRect.h}, exact.x, exact.y,
+                                     {tint.r, tint.g, tint.b, tint.a});
+                else
+                    SDL_RenderCopy(r, tex->texture, &srcRect, &exact);
+            } else if (amount >= 1.0f && DirectTransformed(*tex, rect, m, tint)) {
+                // Scaled or mirrored, straight into the frame buffer.
             } else if (flip == SDL_FLIP_NONE) {
                 SDL_RenderCopyF(r, tex->texture, &srcRect, &dst);
             } else {
@@ -205,6 +238,8 @@ struct SdlRenderer::Impl {
             }
             return;
         }
+        const bool whole = cmd.fillMethod == FillMethod::None || cmd.fillAmount >= 1.0f;
+        if (whole && DirectTransformed(*tex, rect, m, tint)) return;
         std::vector<Vec2> poly;
         bool fan = false;
         if (!FilledPolygon(cmd, rect, RoundedOutline(rect, 0.0f, 1), poly, fan)) return;
@@ -238,6 +273,13 @@ struct SdlRenderer::Impl {
                     Vec2 p = m.Apply(topLeft);
                     SDL_FRect dst{std::round(p.x), std::round(p.y), static_cast<float>(tex->w),
                                   static_cast<float>(tex->h)};
+                    PixelRect clip;
+                    if (tex->HasPicture() && painter.Direct(&clip)) {
+                        PixelBlend::Copy(painter.Screen(), clip, tex->Picture(), {0, 0, tex->w, tex->h},
+                                         static_cast<int>(dst.x), static_cast<int>(dst.y),
+                                         {tint.r, tint.g, tint.b, tint.a});
+                        continue;
+                    }
                     SDL_SetTextureColorMod(tex->texture, tint.r, tint.g, tint.b);
                     SDL_SetTextureAlphaMod(tex->texture, tint.a);
                     SDL_RenderCopyF(r, tex->texture, nullptr, &dst);
@@ -469,7 +511,15 @@ struct SdlRenderer::Impl {
         maskPasses = 0;
         SDL_RendererInfo info;
         softwareRenderer = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        painter.Begin(r, softwareRenderer, &cache);
+        // A software frame buffer in memory is drawn into directly: far faster than SDL's
+        // generic blitters for blending, tinting and turned pictures.
+        directScreen = {};
+        SDL_Surface* surface = softwareRenderer ? ctx->surface : nullptr;
+        if (surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface) &&
+            surface->pitch % 4 == 0)
+            directScreen = {static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4};
+        cache.SetKeepPixels(directScreen.pixels != nullptr);
+        painter.Begin(r, softwareRenderer, &cache, directScreen.pixels ? &directScreen : nullptr);
 
         output = ctx->OutputSize();
         Vec2 window = ctx->WindowSize();
@@ -505,10 +555,7 @@ struct SdlRenderer::Impl {
             for (const PixelRect& region : regions) {
                 const SDL_Rect clip{region.x, region.y, region.w, region.h};
                 SDL_RenderSetClipRect(r, &clip);
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, 255);
-                SDL_RenderFillRect(r, &clip);
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                painter.FillRectPixels(clip, {clear.r, clear.g, clear.b, 255});
                 DrawUnits(list, prints, &clip);
             }
         }
@@ -532,6 +579,7 @@ struct SdlRenderer::Impl {
             if (b.w > 0 && b.h > 0) SDL_RenderFillRect(r, &b);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
+        SDL_RenderFlush(r);
         cache.EndFrame();
         r = nullptr;
         fonts = nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/render/TextLayout.h"
@@ -63,7 +64,7 @@ void SdlTextureCache::Drop(bool rendererAlive) {
     sources.clear();
 }
 
-SDL_Texture* SdlTextureCache::Upload(SDL_Surface* surface, bool* opaque) {
+SDL_Texture* SdlTextureCache::Upload(SDL_Surface* surface, bool* opaque, SdlTexture* keep) {
     if (!surface) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, surface);
     if (t) {
@@ -75,6 +76,21 @@ SDL_Texture* SdlTextureCache::Upload(SDL_Surface* surface, bool* opaque) {
         if (t && SDL_LockSurface(surface) == 0) {
             *opaque = EveryPixelOpaque(surface);
             SDL_UnlockSurface(surface);
+        }
+    }
+    if (t && keep && keepPixels) {
+        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            auto pixels = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(argb->w) * argb->h);
+            if (SDL_LockSurface(argb) == 0) {
+                for (int y = 0; y < argb->h; ++y)
+                    std::memcpy(pixels->data() + static_cast<size_t>(y) * argb->w,
+                                static_cast<const Uint8*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch,
+                                static_cast<size_t>(argb->w) * 4);
+                SDL_UnlockSurface(argb);
+                keep->cpuOpaque = PixelBlend::Premultiply(pixels->data(), argb->w, argb->h, argb->w);
+                keep->cpu = std::move(pixels);
+            }
+            SDL_FreeSurface(argb);
         }
     }
     return t;
@@ -130,7 +146,7 @@ const SdlTexture* SdlTextureCache::Sprite(const std::string& path, const SpriteS
         if (it == pngs.end()) {
             SdlTexture t;
             SDL_Surface* s = IMG_Load(src.file.string().c_str());
-            t.texture = Upload(s, &t.opaque);
+            t.texture = Upload(s, &t.opaque, &t);
             if (s) {
                 t.w = t.contentW = s->w;
                 t.h = t.contentH = s->h;
@@ -157,7 +173,7 @@ const SdlTexture* SdlTextureCache::Sprite(const std::string& path, const SpriteS
         SDL_RWops* rw = SDL_RWFromFile(src.file.string().c_str(), "rb");
         SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
         if (rw) SDL_RWclose(rw);
-        t.texture = Upload(s, &t.opaque);
+        t.texture = Upload(s, &t.opaque, &t);
         if (s) {
             t.w = t.contentW = s->w;
             t.h = t.contentH = s->h;
@@ -188,10 +204,10 @@ const SdlTexture* SdlTextureCache::Text(const TextRun& run, int pixelSize) {
     if (it == texts.end()) {
         SdlTexture t;
         SDL_Surface* s = fonts ? fonts->RenderRun(run.text, run.font, pixelSize, &t.baseline) : nullptr;
-        t.texture = Upload(s);
+        t.texture = Upload(s, nullptr, &t);
         if (s) {
-            t.w = s->w;
-            t.h = s->h;
+            t.w = t.contentW = s->w;
+            t.h = t.contentH = s->h;
             SDL_FreeSurface(s);
         }
         it = texts.emplace(std::move(key), t).first;
@@ -200,11 +216,11 @@ const SdlTexture* SdlTextureCache::Text(const TextRun& run, int pixelSize) {
     return it->second.texture ? &it->second : nullptr;
 }
 
-SDL_Texture* SdlTextureCache::Disc(int radius) {
+const SdlTexture* SdlTextureCache::Disc(int radius) {
     auto it = discs.find(radius);
     if (it != discs.end()) {
         it->second.lastUse = frame;
-        return it->second.texture;
+        return it->second.texture ? &it->second : nullptr;
     }
     const int size = radius * 2;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -220,13 +236,13 @@ SDL_Texture* SdlTextureCache::Disc(int radius) {
                 px[y * (s->pitch / 4) + x] = (a << 24) | 0xFFFFFFu;
             }
         }
-        t.texture = Upload(s);
-        t.w = t.h = size;
+        t.texture = Upload(s, nullptr, &t);
+        t.w = t.h = t.contentW = t.contentH = size;
         SDL_FreeSurface(s);
     }
     t.lastUse = frame;
-    discs[radius] = t;
-    return t.texture;
+    SdlTexture& kept = discs[radius] = t;
+    return kept.texture ? &kept : nullptr;
 }
 
 void SdlTextureCache::Evict(std::unordered_map<std::string, SdlTexture>& cache, size_t cap) {

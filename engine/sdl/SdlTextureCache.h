@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/PixelBlend.h"
 
 namespace Engine {
 
@@ -27,6 +29,15 @@ struct SdlTexture {
     uint64_t lastUse = 0;
     std::string base;  // SVG rasters: the sprite path
     int size = 0;      // SVG rasters: the raster width
+    // A software frame buffer draws from a premultiplied copy of the pixels kept here.
+    std::shared_ptr<const std::vector<uint32_t>> cpu;
+    bool cpuOpaque = false;
+
+    bool HasPicture() const { return cpu != nullptr; }
+    // The whole picture, or only its covered part.
+    PremultipliedPicture Picture(bool content = false) const {
+        return {cpu ? cpu->data() : nullptr, content ? contentW : w, content ? contentH : h, w, cpuOpaque};
+    }
 };
 
 // Where a sprite's picture comes from and its size in its own units.
@@ -57,7 +68,11 @@ public:
     const SdlTexture* Sprite(const std::string& path, const SpriteSource& source, float pixelsWide, float pixelsHigh);
     const SdlTexture* Text(const TextRun& run, int pixelSize);
     // A white disc with exact edge coverage, 2R pixels across.
-    SDL_Texture* Disc(int radius);
+    const SdlTexture* Disc(int radius);
+
+    // Keep a premultiplied copy of every picture made from now on, for drawing on the CPU.
+    void SetKeepPixels(bool keep) { keepPixels = keep; }
+    bool KeepsPixels() const { return keepPixels; }
 
     // Whether a stand-in raster was handed out since the flag was cleared: what was drawn with it
     // must be drawn again once its own raster is there.
@@ -76,7 +91,7 @@ public:
     static int SvgRasterWidth(float pixels);
 
 private:
-    SDL_Texture* Upload(SDL_Surface* surface, bool* opaque = nullptr);
+    SDL_Texture* Upload(SDL_Surface* surface, bool* opaque = nullptr, SdlTexture* keep = nullptr);
     const SdlTexture* StandInRaster(const std::string& path, int width);
     void Evict(std::unordered_map<std::string, SdlTexture>& cache, size_t cap);
 
@@ -84,6 +99,7 @@ private:
     SdlFontLibrary* fonts = nullptr;
     uint64_t frame = 0;
     bool alwaysSettled = false;
+    bool keepPixels = false;
     bool usedStandIn = false;
     const Resources* sourcesFrom = nullptr;
     std::unordered_map<std::string, SpriteSource> sources;

@@ -1,0 +1,154 @@
+#include "engine/render/PixelBlend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Engine::PixelBlend {
+
+namespace {
+
+// Red and blue, then alpha and green, as two 16-bit lanes each: one multiply scales two channels.
+constexpr uint32_t kLanes = 0x00FF00FFu;
+
+// Every channel times k / 255, rounded.
+inline uint32_t Scale(uint32_t p, uint32_t k) {
+    uint32_t rb = (p & kLanes) * k + 0x00800080u;
+    uint32_t ag = ((p >> 8) & kLanes) * k + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & kLanes)) >> 8) & kLanes;
+    ag = (ag + ((ag >> 8) & kLanes)) & ~kLanes;
+    return rb | ag;
+}
+
+inline uint32_t Mul255(uint32_t a, uint32_t b) {
+    const uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Premultiplied source over the destination.
+inline uint32_t Over(uint32_t src, uint32_t dst) {
+    const uint32_t alpha = src >> 24;
+    if (alpha == 255) return src;
+    if (alpha == 0) return dst;
+    return src + Scale(dst, 255 - alpha);
+}
+
+// A premultiplied pixel under a tint.
+struct Tinter {
+    uint32_t r, g, b, a;
+    bool white;
+    explicit Tinter(PixelTint t)
+        : r(Mul255(t.r, t.a)), g(Mul255(t.g, t.a)), b(Mul255(t.b, t.a)), a(t.a), white(t.White()) {}
+    uint32_t operator()(uint32_t p) const {
+        if (white) return a == 255 ? p : Scale(p, a);
+        return (Mul255(p >> 24, a) << 24) | (Mul255((p >> 16) & 0xFF, r) << 16) | (Mul255((p >> 8) & 0xFF, g) << 8) |
+               Mul255(p & 0xFF, b);
+    }
+};
+
+// Weights 0-256: p0 * (256 - f) + p1 * f, per channel.
+inline uint32_t Lerp(uint32_t p0, uint32_t p1, uint32_t f) {
+    const uint32_t g = 256 - f;
+    const uint32_t rb = (((p0 & kLanes) * g + (p1 & kLanes) * f) >> 8) & kLanes;
+    const uint32_t ag = (((p0 >> 8) & kLanes) * g + ((p1 >> 8) & kLanes) * f) & ~kLanes;
+    return rb | ag;
+}
+
+}  // namespace
+
+bool Premultiply(uint32_t* pixels, int width, int height, int stride) {
+    bool opaque = true;
+    for (int y = 0; y < height; ++y) {
+        uint32_t* row = pixels + static_cast<ptrdiff_t>(y) * stride;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = row[x];
+            const uint32_t a = p >> 24;
+            if (a == 255) continue;
+            opaque = false;
+            row[x] = (Scale(p, a) & 0x00FFFFFFu) | (a << 24);
+        }
+    }
+    return opaque;
+}
+
+void Fill(const PixelSpan& dst, const PixelRect& clip, const PixelRect& area, PixelTint color) {
+    const PixelRect box = area.Intersection(clip);
+    if (box.Empty() || color.a == 0) return;
+    const uint32_t straight = (255u << 24) | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
+    const uint32_t src = (Scale(straight, color.a) & 0x00FFFFFFu) | (uint32_t{color.a} << 24);
+    const uint32_t keep = 255u - color.a;
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        uint32_t* row = dst.pixels + static_cast<ptrdiff_t>(y) * dst.stride + box.x;
+        if (keep == 0) {
+            std::fill(row, row + box.w, src);
+            continue;
+        }
+        for (int x = 0; x < box.w; ++x) row[x] = src + Scale(row[x], keep);
+    }
+}
+
+void Copy(const PixelSpan& dst, const PixelRect& clip, const PremultipliedPicture& picture, const PixelRect& src, int x,
+          int y, PixelTint tint) {
+    const PixelRect part = src.Intersection({0, 0, picture.width, picture.height});
+    if (part.Empty() || tint.a == 0) return;
+    const int ox = x - src.x, oy = y - src.y;  // buffer position of picture pixel (0, 0)
+    const PixelRect box = PixelRect{part.x + ox, part.y + oy, part.w, part.h}.Intersection(clip);
+    if (box.Empty()) return;
+    const Tinter tinted(tint);
+    const bool plain = tint.a == 255 && tint.White();
+    for (int row = box.y; row < box.y + box.h; ++row) {
+        uint32_t* out = dst.pixels + static_cast<ptrdiff_t>(row) * dst.stride + box.x;
+        const uint32_t* in = picture.pixels + static_cast<ptrdiff_t>(row - oy) * picture.stride + (box.x - ox);
+        if (plain && picture.opaque) {
+            std::memcpy(out, in, static_cast<size_t>(box.w) * sizeof(uint32_t));
+        } else if (plain) {
+            for (int i = 0; i < box.w; ++i) out[i] = Over(in[i], out[i]);
+        } else {
+            for (int i = 0; i < box.w; ++i)
+                if (in[i] >> 24) out[i] = Over(tinted(in[i]), out[i]);
+        }
+    }
+}
+
+void Transformed(const PixelSpan& dst, const PixelRect& clip, const PixelRect& bounds,
+                 const PremultipliedPicture& picture, const Affine& m, PixelTint tint) {
+    const PixelRect box = bounds.Intersection(clip);
+    if (box.Empty() || tint.a == 0 || picture.width <= 0 || picture.height <= 0) return;
+    const Tinter tinted(tint);
+    const int w = picture.width, h = picture.height;
+    auto texel = [&](int64_t ix, int64_t iy) -> uint32_t {
+        if (ix < 0 || iy < 0 || ix >= w || iy >= h) return 0;
+        return picture.pixels[iy * picture.stride + ix];
+    };
+    // 16.16 fixed point from the left edge of the bounds, so a pixel's sample never depends on
+    // where the clip starts.
+    constexpr double kOne = 65536.0;
+    const int64_t du = std::llround(static_cast<double>(m.a) * kOne);
+    const int64_t dv = std::llround(static_cast<double>(m.b) * kOne);
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        const double px = bounds.x + 0.5, py = y + 0.5;
+        // Sample positions are pixel centres of the picture: shift by half a pixel.
+        const int64_t u0 = std::llround((m.a * px + m.c * py + m.tx - 0.5) * kOne);
+        const int64_t v0 = std::llround((m.b * px + m.d * py + m.ty - 0.5) * kOne);
+        uint32_t* out = dst.pixels + static_cast<ptrdiff_t>(y) * dst.stride;
+        for (int x = box.x; x < box.x + box.w; ++x) {
+            const int64_t u = u0 + (x - bounds.x) * du, v = v0 + (x - bounds.x) * dv;
+            const int64_t iu = u >> 16, iv = v >> 16;
+            if (iu < -1 || iv < -1 || iu >= w || iv >= h) continue;
+            const auto fu = static_cast<uint32_t>((u >> 8) & 0xFF), fv = static_cast<uint32_t>((v >> 8) & 0xFF);
+            uint32_t top, bottom;
+            if (iu >= 0 && iv >= 0 && iu + 1 < w && iv + 1 < h) {
+                const uint32_t* p = picture.pixels + iv * picture.stride + iu;
+                top = Lerp(p[0], p[1], fu);
+                bottom = Lerp(p[picture.stride], p[picture.stride + 1], fu);
+            } else {
+                top = Lerp(texel(iu, iv), texel(iu + 1, iv), fu);
+                bottom = Lerp(texel(iu, iv + 1), texel(iu + 1, iv + 1), fu);
+            }
+            const uint32_t sample = Lerp(top, bottom, fv);
+            if (sample >> 24) out[x] = Over(tinted(sample), out[x]);
+        }
+    }
+}
+
+}  // namespace Engine::PixelBlend
