@@ -177,9 +177,10 @@ struct SdlRenderer::Impl {
         Rect rect = cmd.preserveAspect ? FitAspect(cmd.localRect, src.nativeSize) : cmd.localRect;
         if (rect.w <= 0 || rect.h <= 0) return;
         Vec2 axis = m.AxisScale();
-        const SdlTexture* tex = cache.Sprite(cmd.sprite, src, rect.w * axis.x, rect.h * axis.y);
+        const auto wait = color.a < 1.0f ? SdlTextureCache::SvgWait::Defer : SdlTextureCache::SvgWait::Now;
+        const SdlTexture* tex = cache.Sprite(cmd.sprite, src, rect.w * axis.x, rect.h * axis.y, wait);
         if (!tex) {
-            DrawPlaceholder(cmd, m, color);
+            if (!cache.Pending()) DrawPlaceholder(cmd, m, color);
             return;
         }
         SDL_Color tint = ToSdl(color);
@@ -456,6 +457,29 @@ struct SdlRenderer::Impl {
         return prints;
     }
 
+    // Pictures about to be drawn start rasterising together in the background, and so do those
+    // just outside the screen (sliding in, scrolled to).
+    void PrefetchPictures(const DrawList& list, const std::vector<DrawFootprint>& prints,
+                          const std::vector<PixelRect>& regions) {
+        const PixelRect whole{0, 0, outputRect.w, outputRect.h};
+        const PixelRect near{-whole.w, -whole.h, whole.w * 3, whole.h * 3};
+        for (size_t u = 0; u < units.size(); ++u) {
+            const PixelRect& box = prints[u].box;
+            bool wanted = !box.Intersects(whole) && box.Intersects(near);
+            for (size_t i = 0; !wanted && i < regions.size(); ++i) wanted = box.Intersects(regions[i]);
+            if (!wanted) continue;
+            for (size_t c = units[u].begin; c < units[u].end; ++c) {
+                const DrawCommand& cmd = list.commands[c];
+                if (cmd.kind != DrawKind::Sprite || cmd.color.a <= 0.0f) continue;
+                const SpriteSource& src = cache.Source(cmd.sprite);
+                if (!src.valid || !src.svg) continue;
+                const Rect rect = cmd.preserveAspect ? FitAspect(cmd.localRect, src.nativeSize) : cmd.localRect;
+                const Vec2 axis = (canvasToPixel * cmd.transform).AxisScale();
+                if (rect.w > 0 && rect.h > 0) cache.Prefetch(cmd.sprite, src, rect.w * axis.x, rect.h * axis.y);
+            }
+        }
+    }
+
     void DrawUnits(const DrawList& list, const std::vector<DrawFootprint>& prints, const SDL_Rect* region) {
         const PixelRect area = region ? PixelRect{region->x, region->y, region->w, region->h} : PixelRect{};
         for (size_t u = 0; u < units.size(); ++u) {
@@ -544,7 +568,9 @@ struct SdlRenderer::Impl {
             tracker.Forget();
             SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, 255);
             SDL_RenderClear(r);
-            DrawUnits(list, Footprints(list), nullptr);
+            const std::vector<DrawFootprint> prints = Footprints(list);
+            PrefetchPictures(list, prints, {PixelRect{0, 0, outputRect.w, outputRect.h}});
+            DrawUnits(list, prints, nullptr);
         } else {
             const bool sameView = std::memcmp(&canvasToPixel, &lastCanvasToPixel, sizeof(Affine)) == 0 &&
                                   SDL_RectEquals(&outputRect, &lastOutputRect) && list.clearColor == lastClear;
@@ -552,6 +578,7 @@ struct SdlRenderer::Impl {
             std::vector<DrawFootprint> kept = prints;
             const PixelRect whole{0, 0, outputRect.w, outputRect.h};
             const std::vector<PixelRect> regions = tracker.Update(std::move(kept), whole, forceFullRedraw || !sameView);
+            PrefetchPictures(list, prints, regions);
             for (const PixelRect& region : regions) {
                 const SDL_Rect clip{region.x, region.y, region.w, region.h};
                 SDL_RenderSetClipRect(r, &clip);

@@ -20,18 +20,10 @@ namespace {
 constexpr size_t kTextCacheCap = 600;
 constexpr size_t kSvgCacheCap = 300;
 constexpr size_t kDiscCacheCap = 96;
-
-bool EveryPixelOpaque(SDL_Surface* s) {
-    if (!s->format->Amask) return true;
-    if (s->format->BytesPerPixel != 4) return false;
-    const Uint32 mask = s->format->Amask;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] & mask) != mask) return false;
-    }
-    return true;
-}
+// Rasters are made beside the frame on this many threads.
+constexpr int kRasterThreads = 2;
+// Frames a size must hold before a picture standing in for it is replaced by its own raster.
+constexpr int kSettleFrames = 3;
 
 }  // namespace
 
@@ -62,38 +54,24 @@ void SdlTextureCache::Drop(bool rendererAlive) {
     svgWidths.clear();
     svgWanted.clear();
     sources.clear();
+    if (workers) workers->Clear();
 }
 
-SDL_Texture* SdlTextureCache::Upload(SDL_Surface* surface, bool* opaque, SdlTexture* keep) {
-    if (!surface) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, surface);
-    if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+SDL_Texture* SdlTextureCache::Upload(PreparedPicture&& picture, SdlTexture& t) {
+    if (!picture.surface) return nullptr;
+    t.texture = SDL_CreateTextureFromSurface(r, picture.surface);
+    if (t.texture) {
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
     }
-    if (opaque) {
-        *opaque = false;
-        if (t && SDL_LockSurface(surface) == 0) {
-            *opaque = EveryPixelOpaque(surface);
-            SDL_UnlockSurface(surface);
-        }
+    t.w = t.contentW = picture.surface->w;
+    t.h = t.contentH = picture.surface->h;
+    t.opaque = picture.opaque;
+    if (t.texture && keepPixels && picture.premultiplied) {
+        t.cpu = std::move(picture.premultiplied);
+        t.cpuOpaque = picture.opaque;
     }
-    if (t && keep && keepPixels) {
-        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
-            auto pixels = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(argb->w) * argb->h);
-            if (SDL_LockSurface(argb) == 0) {
-                for (int y = 0; y < argb->h; ++y)
-                    std::memcpy(pixels->data() + static_cast<size_t>(y) * argb->w,
-                                static_cast<const Uint8*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch,
-                                static_cast<size_t>(argb->w) * 4);
-                SDL_UnlockSurface(argb);
-                keep->cpuOpaque = PixelBlend::Premultiply(pixels->data(), argb->w, argb->h, argb->w);
-                keep->cpu = std::move(pixels);
-            }
-            SDL_FreeSurface(argb);
-        }
-    }
-    return t;
+    return t.texture;
 }
 
 const SpriteSource& SdlTextureCache::Source(const std::string& path) {
@@ -122,9 +100,9 @@ const SpriteSource& SdlTextureCache::Source(const std::string& path) {
     return sources.emplace(path, std::move(src)).first->second;
 }
 
-// While a size keeps changing (a pop or a zoom) a raster of a nearby width stands in: the
-// closest one at least as wide, else the widest narrower one, within a factor of two.
-const SdlTexture* SdlTextureCache::StandInRaster(const std::string& path, int width) {
+// A raster of a nearby width: the closest one at least as wide, else the widest narrower one,
+// within a factor of two.
+SdlTexture* SdlTextureCache::StandInRaster(const std::string& path, int width) {
     int best = 0;
     for (int w : svgWidths[path]) {
         if (w * 2 < width || w > width * 2) continue;
@@ -134,63 +112,108 @@ const SdlTexture* SdlTextureCache::StandInRaster(const std::string& path, int wi
     if (best == 0) return nullptr;
     auto stand = svgs.find(path + "@" + std::to_string(best));
     if (stand == svgs.end() || !stand->second.texture) return nullptr;
-    stand->second.lastUse = frame;
-    usedStandIn = true;
     return &stand->second;
 }
 
 const SdlTexture* SdlTextureCache::Sprite(const std::string& path, const SpriteSource& src, float pixelsWide,
-                                          float pixelsHigh) {
+                                          float pixelsHigh, SvgWait mayWait) {
+    pending = false;
     if (!src.svg) {
         auto it = pngs.find(path);
         if (it == pngs.end()) {
             SdlTexture t;
-            SDL_Surface* s = IMG_Load(src.file.string().c_str());
-            t.texture = Upload(s, &t.opaque, &t);
-            if (s) {
-                t.w = t.contentW = s->w;
-                t.h = t.contentH = s->h;
-                SDL_FreeSurface(s);
-            }
+            Upload(PreparePicture(IMG_Load(src.file.string().c_str()), keepPixels), t);
             if (!t.texture) WarnOnce(path + "#load", "sprite " + path + ": " + IMG_GetError());
             it = pngs.emplace(path, t).first;
         }
         it->second.lastUse = frame;
         return it->second.texture ? &it->second : nullptr;
     }
-    const float scale = std::max(pixelsWide / src.nativeSize.x, pixelsHigh / src.nativeSize.y);
-    const int width = SvgRasterWidth(std::max(1.0f, src.nativeSize.x * scale));
+    const int width = SvgWidthFor(src, pixelsWide, pixelsHigh);
     std::string key = path + "@" + std::to_string(width);
     auto it = svgs.find(key);
-    if (it == svgs.end()) {
-        // A size asked for two frames running has settled and gets its own sharp raster.
-        uint64_t& wanted = svgWanted[key];
-        const bool settled = alwaysSettled || wanted + 1 == frame;
-        wanted = frame;
-        if (!settled)
-            if (const SdlTexture* stand = StandInRaster(path, width)) return stand;
-        SdlTexture t;
-        SDL_RWops* rw = SDL_RWFromFile(src.file.string().c_str(), "rb");
-        SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
-        if (rw) SDL_RWclose(rw);
-        t.texture = Upload(s, &t.opaque, &t);
-        if (s) {
-            t.w = t.contentW = s->w;
-            t.h = t.contentH = s->h;
-            // The raster is rounded up to whole pixels; leave out a last row the picture only
-            // partly covers, or it shows as a faint line at the edge.
-            const float exactH = src.nativeSize.y * static_cast<float>(width) / src.nativeSize.x;
-            t.contentH = std::clamp(static_cast<int>(std::floor(exactH + 0.05f)), 1, t.h);
-            SDL_FreeSurface(s);
-        }
-        if (!t.texture) WarnOnce(path + "#load", "sprite " + path + ": cannot rasterise " + src.file.string());
-        t.base = path;
-        t.size = width;
-        svgWidths[path].push_back(width);
-        it = svgs.emplace(std::move(key), t).first;
+    if (it != svgs.end()) {
+        it->second.lastUse = frame;
+        return it->second.texture ? &it->second : nullptr;
     }
-    it->second.lastUse = frame;
+    SvgWanted& want = svgWanted[key];
+    if (want.last != frame) want.run = want.last + 1 == frame ? want.run + 1 : 1;
+    want.last = frame;
+    PreparedPicture ready;
+    if (alwaysSettled) {
+        // Drawn once and looked at: the exact raster, now.
+        if (!workers || !workers->Wait(key, &ready)) ready = RasteriseSvg(src.file, width);
+        return StoreSvg(path, src, width, std::move(key), std::move(ready));
+    }
+    if (workers && workers->TakeIfDone(key, &ready))
+        return StoreSvg(path, src, width, std::move(key), std::move(ready));
+    // While a size keeps changing (a pop or a zoom) a raster of a nearby width stands in; one
+    // that has held for a few frames gets its own sharp raster, made in the background.
+    if (SdlTexture* stand = StandInRaster(path, width)) {
+        if (want.run >= kSettleFrames) RequestSvg(key, src.file, width);
+        stand->lastUse = frame;
+        usedStandIn = true;
+        return stand;
+    }
+    RequestSvg(key, src.file, width);
+    if (mayWait == SvgWait::Defer) {
+        // Something fading in can show a frame later rather than stall this one.
+        usedStandIn = true;
+        pending = true;
+        return nullptr;
+    }
+    if (!workers->Wait(key, &ready)) ready = RasteriseSvg(src.file, width);
+    return StoreSvg(path, src, width, std::move(key), std::move(ready));
+}
+
+int SdlTextureCache::SvgWidthFor(const SpriteSource& src, float pixelsWide, float pixelsHigh) {
+    const float scale = std::max(pixelsWide / src.nativeSize.x, pixelsHigh / src.nativeSize.y);
+    return SvgRasterWidth(std::max(1.0f, src.nativeSize.x * scale));
+}
+
+PreparedPicture SdlTextureCache::RasteriseSvg(const std::filesystem::path& file, int width) const {
+    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    return PreparePicture(s, keepPixels);
+}
+
+void SdlTextureCache::RequestSvg(const std::string& key, const std::filesystem::path& file, int width) {
+    if (!workers) workers = std::make_unique<SdlRasterWorkers>(kRasterThreads);
+    workers->Request(key, file, width, keepPixels);
+}
+
+const SdlTexture* SdlTextureCache::StoreSvg(const std::string& path, const SpriteSource& src, int width,
+                                            std::string key, PreparedPicture picture) {
+    SdlTexture t;
+    Upload(std::move(picture), t);
+    if (t.texture) {
+        // The raster is rounded up to whole pixels; leave out a last row the picture only
+        // partly covers, or it shows as a faint line at the edge.
+        const float exactH = src.nativeSize.y * static_cast<float>(width) / src.nativeSize.x;
+        t.contentH = std::clamp(static_cast<int>(std::floor(exactH + 0.05f)), 1, t.h);
+    } else {
+        WarnOnce(path + "#load", "sprite " + path + ": cannot rasterise " + src.file.string());
+    }
+    t.base = path;
+    t.size = width;
+    t.lastUse = frame;
+    svgWidths[path].push_back(width);
+    auto it = svgs.insert_or_assign(std::move(key), std::move(t)).first;
     return it->second.texture ? &it->second : nullptr;
+}
+
+void SdlTextureCache::Prefetch(const std::string& path, const SpriteSource& src, float pixelsWide, float pixelsHigh) {
+    if (!src.valid || !src.svg || alwaysSettled) return;
+    const int width = SvgWidthFor(src, pixelsWide, pixelsHigh);
+    std::string key = path + "@" + std::to_string(width);
+    if (svgs.count(key)) return;
+    PreparedPicture ready;
+    if (workers && workers->TakeIfDone(key, &ready)) {
+        StoreSvg(path, src, width, std::move(key), std::move(ready));
+        return;
+    }
+    RequestSvg(key, src.file, width);
 }
 
 const SdlTexture* SdlTextureCache::Text(const TextRun& run, int pixelSize) {
@@ -204,12 +227,7 @@ const SdlTexture* SdlTextureCache::Text(const TextRun& run, int pixelSize) {
     if (it == texts.end()) {
         SdlTexture t;
         SDL_Surface* s = fonts ? fonts->RenderRun(run.text, run.font, pixelSize, &t.baseline) : nullptr;
-        t.texture = Upload(s, nullptr, &t);
-        if (s) {
-            t.w = t.contentW = s->w;
-            t.h = t.contentH = s->h;
-            SDL_FreeSurface(s);
-        }
+        Upload(PreparePicture(s, keepPixels), t);
         it = texts.emplace(std::move(key), t).first;
     }
     it->second.lastUse = frame;
@@ -236,9 +254,7 @@ const SdlTexture* SdlTextureCache::Disc(int radius) {
                 px[y * (s->pitch / 4) + x] = (a << 24) | 0xFFFFFFu;
             }
         }
-        t.texture = Upload(s, nullptr, &t);
-        t.w = t.h = t.contentW = t.contentH = size;
-        SDL_FreeSurface(s);
+        Upload(PreparePicture(s, keepPixels), t);
     }
     t.lastUse = frame;
     SdlTexture& kept = discs[radius] = t;
@@ -280,7 +296,7 @@ void SdlTextureCache::EndFrame() {
     Evict(svgs, kSvgCacheCap);
     if (svgWanted.size() > 1024)
         for (auto it = svgWanted.begin(); it != svgWanted.end();)
-            it = it->second + 2 < frame ? svgWanted.erase(it) : std::next(it);
+            it = it->second.last + 2 < frame ? svgWanted.erase(it) : std::next(it);
     r = nullptr;
     fonts = nullptr;
 }

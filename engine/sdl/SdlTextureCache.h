@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/PixelBlend.h"
+#include "engine/sdl/SdlRasterWorkers.h"
 
 namespace Engine {
 
@@ -64,8 +65,15 @@ public:
     void Drop(bool rendererAlive);
 
     const SpriteSource& Source(const std::string& path);
-    // The sprite's texture for drawing it pixelsWide x pixelsHigh on screen; null when it cannot be made.
-    const SdlTexture* Sprite(const std::string& path, const SpriteSource& source, float pixelsWide, float pixelsHigh);
+    // Whether a picture not rasterised yet may wait for a later frame (something fading in)
+    // or must be there now.
+    enum class SvgWait { Now, Defer };
+    // The sprite's texture for drawing it pixelsWide x pixelsHigh on screen; null when it cannot
+    // be made, or, with Defer, while it is being made (Pending() tells).
+    const SdlTexture* Sprite(const std::string& path, const SpriteSource& source, float pixelsWide, float pixelsHigh,
+                             SvgWait mayWait = SvgWait::Now);
+    // Starts making the raster of a sprite that is about to be seen, in the background.
+    void Prefetch(const std::string& path, const SpriteSource& source, float pixelsWide, float pixelsHigh);
     const SdlTexture* Text(const TextRun& run, int pixelSize);
     // A white disc with exact edge coverage, 2R pixels across.
     const SdlTexture* Disc(int radius);
@@ -76,8 +84,13 @@ public:
 
     // Whether a stand-in raster was handed out since the flag was cleared: what was drawn with it
     // must be drawn again once its own raster is there.
-    void ClearStandInFlag() { usedStandIn = false; }
+    void ClearStandInFlag() {
+        usedStandIn = false;
+        pending = false;
+    }
     bool UsedStandIn() const { return usedStandIn; }
+    // The last Sprite asked for a picture still being made: nothing is drawn for it yet.
+    bool Pending() const { return pending; }
 
     // Deferred frames are drawn one at a time, far apart: treat every size as settled.
     void SetAlwaysSettled(bool settled) { alwaysSettled = settled; }
@@ -91,8 +104,13 @@ public:
     static int SvgRasterWidth(float pixels);
 
 private:
-    SDL_Texture* Upload(SDL_Surface* surface, bool* opaque = nullptr, SdlTexture* keep = nullptr);
-    const SdlTexture* StandInRaster(const std::string& path, int width);
+    SDL_Texture* Upload(PreparedPicture&& picture, SdlTexture& into);
+    SdlTexture* StandInRaster(const std::string& path, int width);
+    static int SvgWidthFor(const SpriteSource& source, float pixelsWide, float pixelsHigh);
+    PreparedPicture RasteriseSvg(const std::filesystem::path& file, int width) const;
+    void RequestSvg(const std::string& key, const std::filesystem::path& file, int width);
+    const SdlTexture* StoreSvg(const std::string& path, const SpriteSource& source, int width, std::string key,
+                               PreparedPicture picture);
     void Evict(std::unordered_map<std::string, SdlTexture>& cache, size_t cap);
 
     SDL_Renderer* r = nullptr;
@@ -101,15 +119,21 @@ private:
     bool alwaysSettled = false;
     bool keepPixels = false;
     bool usedStandIn = false;
+    bool pending = false;
     const Resources* sourcesFrom = nullptr;
     std::unordered_map<std::string, SpriteSource> sources;
     std::unordered_map<std::string, SdlTexture> pngs;
     std::unordered_map<std::string, SdlTexture> svgs;
     std::unordered_map<std::string, std::vector<int>> svgWidths;  // raster widths cached per path
-    std::unordered_map<std::string, uint64_t> svgWanted;          // path@width -> last frame asked for
+    struct SvgWanted {
+        uint64_t last = 0;  // the last frame it was asked for
+        int run = 0;        // frames running it was asked for
+    };
+    std::unordered_map<std::string, SvgWanted> svgWanted;  // by path@width
     std::unordered_map<std::string, SdlTexture> texts;
     std::unordered_map<int, SdlTexture> discs;  // by radius in pixels
     std::unordered_set<std::string> warned;
+    std::unique_ptr<SdlRasterWorkers> workers;  // made with the first background raster
 };
 
 }  // namespace Engine
