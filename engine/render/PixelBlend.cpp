@@ -110,15 +110,38 @@ void Copy(const PixelSpan& dst, const PixelRect& clip, const PremultipliedPictur
     }
 }
 
+namespace {
+
+// The run [x0, x1) of whole steps x >= 0 for which lo <= start + x * step < hi.
+void StepRange(int64_t start, int64_t step, int64_t lo, int64_t hi, int64_t& x0, int64_t& x1) {
+    if (step == 0) {
+        if (start < lo || start >= hi) x1 = x0;
+        return;
+    }
+    // Smallest x with start + x * step >= lo (step > 0), or < hi (step < 0), and so on.
+    auto ceilDiv = [](int64_t a, int64_t b) { return a / b + ((a % b != 0) && ((a > 0) == (b > 0))); };
+    if (step > 0) {
+        x0 = std::max(x0, ceilDiv(lo - start, step));
+        x1 = std::min(x1, ceilDiv(hi - start, step));
+    } else {
+        x0 = std::max(x0, ceilDiv(hi - 1 - start, step));
+        x1 = std::min(x1, ceilDiv(lo - 1 - start, step));
+    }
+}
+
+}  // namespace
+
 void Transformed(const PixelSpan& dst, const PixelRect& clip, const PixelRect& bounds,
                  const PremultipliedPicture& picture, const Affine& m, PixelTint tint) {
     const PixelRect box = bounds.Intersection(clip);
     if (box.Empty() || tint.a == 0 || picture.width <= 0 || picture.height <= 0) return;
     const Tinter tinted(tint);
+    const bool plain = tint.a == 255 && tint.White();
     const int w = picture.width, h = picture.height;
+    const int64_t stride = picture.stride;
     auto texel = [&](int64_t ix, int64_t iy) -> uint32_t {
         if (ix < 0 || iy < 0 || ix >= w || iy >= h) return 0;
-        return picture.pixels[iy * picture.stride + ix];
+        return picture.pixels[iy * stride + ix];
     };
     // 16.16 fixed point from the left edge of the bounds, so a pixel's sample never depends on
     // where the clip starts.
@@ -130,23 +153,32 @@ void Transformed(const PixelSpan& dst, const PixelRect& clip, const PixelRect& b
         // Sample positions are pixel centres of the picture: shift by half a pixel.
         const int64_t u0 = std::llround((m.a * px + m.c * py + m.tx - 0.5) * kOne);
         const int64_t v0 = std::llround((m.b * px + m.d * py + m.ty - 0.5) * kOne);
-        uint32_t* out = dst.pixels + static_cast<ptrdiff_t>(y) * dst.stride;
-        for (int x = box.x; x < box.x + box.w; ++x) {
-            const int64_t u = u0 + (x - bounds.x) * du, v = v0 + (x - bounds.x) * dv;
+        // Only the run of the row whose samples touch the picture, its one-pixel soft rim
+        // included, is visited; inside it, the run clear of the rim reads without checks.
+        int64_t first = box.x - bounds.x, last = box.x + box.w - bounds.x;
+        StepRange(u0, du, -65536, int64_t{w} << 16, first, last);
+        StepRange(v0, dv, -65536, int64_t{h} << 16, first, last);
+        if (first >= last) continue;
+        int64_t inner0 = first, inner1 = last;
+        StepRange(u0, du, 0, int64_t{w - 1} << 16, inner0, inner1);
+        StepRange(v0, dv, 0, int64_t{h - 1} << 16, inner0, inner1);
+        if (inner0 >= inner1) inner0 = inner1 = last;
+        uint32_t* out = dst.pixels + static_cast<ptrdiff_t>(y) * dst.stride + bounds.x;
+        auto put = [&](int64_t x, uint32_t sample) {
+            if (sample >> 24) out[x] = Over(plain ? sample : tinted(sample), out[x]);
+        };
+        for (int64_t x = first; x < last; ++x) {
+            const int64_t u = u0 + x * du, v = v0 + x * dv;
             const int64_t iu = u >> 16, iv = v >> 16;
-            if (iu < -1 || iv < -1 || iu >= w || iv >= h) continue;
             const auto fu = static_cast<uint32_t>((u >> 8) & 0xFF), fv = static_cast<uint32_t>((v >> 8) & 0xFF);
-            uint32_t top, bottom;
-            if (iu >= 0 && iv >= 0 && iu + 1 < w && iv + 1 < h) {
-                const uint32_t* p = picture.pixels + iv * picture.stride + iu;
-                top = Lerp(p[0], p[1], fu);
-                bottom = Lerp(p[picture.stride], p[picture.stride + 1], fu);
+            if (x >= inner0 && x < inner1) {
+                const uint32_t* p = picture.pixels + iv * stride + iu;
+                put(x, Lerp(Lerp(p[0], p[1], fu), Lerp(p[stride], p[stride + 1], fu), fv));
             } else {
-                top = Lerp(texel(iu, iv), texel(iu + 1, iv), fu);
-                bottom = Lerp(texel(iu, iv + 1), texel(iu + 1, iv + 1), fu);
+                const uint32_t top = Lerp(texel(iu, iv), texel(iu + 1, iv), fu);
+                const uint32_t bottom = Lerp(texel(iu, iv + 1), texel(iu + 1, iv + 1), fu);
+                put(x, Lerp(top, bottom, fv));
             }
-            const uint32_t sample = Lerp(top, bottom, fv);
-            if (sample >> 24) out[x] = Over(tinted(sample), out[x]);
         }
     }
 }
