@@ -94,6 +94,16 @@ bool SdlRasterWorkers::TakeIfDone(const std::string& key, PreparedPicture* out) 
 bool SdlRasterWorkers::Wait(const std::string& key, PreparedPicture* out) {
     std::unique_lock<std::mutex> lock(mutex);
     if (!inFlight.count(key) && !done.count(key)) return false;
+    // Not started yet: made here at once rather than after everything queued before it.
+    for (auto job = queue.begin(); job != queue.end(); ++job) {
+        if (job->key != key) continue;
+        Job mine = std::move(*job);
+        queue.erase(job);
+        inFlight.erase(key);
+        lock.unlock();
+        *out = Rasterise(mine);
+        return true;
+    }
     finished.wait(lock, [&] { return done.count(key) > 0 || !inFlight.count(key); });
     auto it = done.find(key);
     if (it == done.end()) return false;
@@ -111,6 +121,13 @@ void SdlRasterWorkers::Clear() {
     finished.notify_all();
 }
 
+PreparedPicture SdlRasterWorkers::Rasterise(const Job& job) {
+    SDL_RWops* rw = SDL_RWFromFile(job.file.string().c_str(), "rb");
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, job.width, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    return PreparePicture(s, job.keep);
+}
+
 void SdlRasterWorkers::Run() {
     for (;;) {
         Job job;
@@ -121,10 +138,7 @@ void SdlRasterWorkers::Run() {
             job = std::move(queue.front());
             queue.pop_front();
         }
-        SDL_RWops* rw = SDL_RWFromFile(job.file.string().c_str(), "rb");
-        SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, job.width, 0) : nullptr;
-        if (rw) SDL_RWclose(rw);
-        PreparedPicture picture = PreparePicture(s, job.keep);
+        PreparedPicture picture = Rasterise(job);
         {
             std::lock_guard<std::mutex> lock(mutex);
             auto it = inFlight.find(job.key);

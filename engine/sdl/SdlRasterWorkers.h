@@ -49,7 +49,8 @@ public:
     bool Requested(const std::string& key) const;
     // The finished raster of key, if it is done (an empty picture if it could not be made).
     bool TakeIfDone(const std::string& key, PreparedPicture* out);
-    // The raster of key, waiting for it; false if it was never requested.
+    // The raster of key, waiting for it (or making it here if no worker has started it); false
+    // if it was never requested.
     bool Wait(const std::string& key, PreparedPicture* out);
     // Forgets queued jobs and finished rasters (the textures they were for are gone).
     void Clear();
@@ -63,6 +64,7 @@ private:
         uint64_t generation = 0;
     };
     void Run();
+    static PreparedPicture Rasterise(const Job& job);
 
     mutable std::mutex mutex;
     std::condition_variable wake;

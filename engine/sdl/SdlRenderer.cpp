@@ -468,6 +468,13 @@ struct SdlRenderer::Impl {
             bool wanted = !box.Intersects(whole) && box.Intersects(near);
             for (size_t i = 0; !wanted && i < regions.size(); ++i) wanted = box.Intersects(regions[i]);
             if (!wanted) continue;
+            if (units[u].mask >= 0 && !list.masks[static_cast<size_t>(units[u].mask)].sprite.empty()) {
+                const DrawMask& mask = list.masks[static_cast<size_t>(units[u].mask)];
+                const SpriteSource& src = cache.Source(mask.sprite);
+                const Vec2 axis = (canvasToPixel * mask.transform).AxisScale();
+                if (src.valid && mask.localRect.w > 0 && mask.localRect.h > 0)
+                    cache.Prefetch(mask.sprite, src, mask.localRect.w * axis.x, mask.localRect.h * axis.y);
+            }
             for (size_t c = units[u].begin; c < units[u].end; ++c) {
                 const DrawCommand& cmd = list.commands[c];
                 if (cmd.kind != DrawKind::Sprite || cmd.color.a <= 0.0f) continue;
