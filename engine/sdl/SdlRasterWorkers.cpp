@@ -2,7 +2,11 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "engine/render/PixelBlend.h"
 
@@ -52,6 +56,78 @@ PreparedPicture PreparePicture(SDL_Surface* surface, bool keepPremultiplied) {
     return out;
 }
 
+namespace {
+
+// The value of attribute name in one tag, and where it sits (from the space before it to
+// past its closing quote); npos when absent.
+std::string Attribute(const std::string& tag, const std::string& name, size_t* from, size_t* to) {
+    for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+        size_t eq = at + name.size();
+        while (eq < tag.size() && std::isspace(static_cast<unsigned char>(tag[eq]))) ++eq;
+        if (eq >= tag.size() || tag[eq] != '=') continue;
+        size_t open = eq + 1;
+        while (open < tag.size() && std::isspace(static_cast<unsigned char>(tag[open]))) ++open;
+        if (open >= tag.size() || (tag[open] != '"' && tag[open] != '\'')) continue;
+        const size_t close = tag.find(tag[open], open + 1);
+        if (close == std::string::npos) return {};
+        if (from) *from = at - 1;
+        if (to) *to = close + 1;
+        return tag.substr(open + 1, close - open - 1);
+    }
+    if (from) *from = std::string::npos;
+    return {};
+}
+
+}  // namespace
+
+std::string StretchedSvg(const std::string& svg, int width, int height) {
+    const size_t start = svg.find("<svg");
+    if (start == std::string::npos || width <= 0 || height <= 0) return {};
+    const size_t end = svg.find('>', start);
+    if (end == std::string::npos) return {};
+    std::string tag = svg.substr(start, end - start);
+    std::string viewBox = Attribute(tag, "viewBox", nullptr, nullptr);
+    if (viewBox.empty()) {
+        // Without a view box the root's own size is the drawing's extent.
+        const double w = std::atof(Attribute(tag, "width", nullptr, nullptr).c_str());
+        const double h = std::atof(Attribute(tag, "height", nullptr, nullptr).c_str());
+        if (w <= 0 || h <= 0) return {};
+        std::ostringstream box;
+        box << "0 0 " << w << ' ' << h;
+        viewBox = box.str();
+    }
+    for (const char* name : {"width", "height", "viewBox", "preserveAspectRatio"}) {
+        size_t from = 0, to = 0;
+        Attribute(tag, name, &from, &to);
+        if (from != std::string::npos) tag.erase(from, to - from);
+    }
+    tag += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"" + viewBox +
+           "\" preserveAspectRatio=\"none\"";
+    return svg.substr(0, start) + tag + svg.substr(end);
+}
+
+PreparedPicture RasteriseSvgFile(const std::filesystem::path& file, int width, int height, bool keepPremultiplied) {
+    SDL_Surface* s = nullptr;
+    if (height > 0) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::string stretched = StretchedSvg(text.str(), width, height);
+        if (!stretched.empty())
+            if (SDL_RWops* rw = SDL_RWFromConstMem(stretched.data(), static_cast<int>(stretched.size()))) {
+                s = IMG_LoadSizedSVG_RW(rw, width, 0);
+                SDL_RWclose(rw);
+            }
+    }
+    if (!s) {
+        SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+        s = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
+        if (rw) SDL_RWclose(rw);
+    }
+    return PreparePicture(s, keepPremultiplied);
+}
+
 SdlRasterWorkers::SdlRasterWorkers(int count) {
     for (int i = 0; i < count; ++i) threads.emplace_back([this] { Run(); });
 }
@@ -66,13 +142,13 @@ SdlRasterWorkers::~SdlRasterWorkers() {
     for (std::thread& t : threads) t.join();
 }
 
-void SdlRasterWorkers::Request(const std::string& key, const std::filesystem::path& file, int width,
+void SdlRasterWorkers::Request(const std::string& key, const std::filesystem::path& file, int width, int height,
                                bool keepPremultiplied) {
     {
         std::lock_guard<std::mutex> lock(mutex);
         if (inFlight.count(key) || done.count(key)) return;
         inFlight[key] = generation;
-        queue.push_back({key, file, width, keepPremultiplied, generation});
+        queue.push_back({key, file, width, height, keepPremultiplied, generation});
     }
     wake.notify_one();
 }
@@ -101,7 +177,7 @@ bool SdlRasterWorkers::Wait(const std::string& key, PreparedPicture* out) {
         queue.erase(job);
         inFlight.erase(key);
         lock.unlock();
-        *out = Rasterise(mine);
+        *out = RasteriseSvgFile(mine.file, mine.width, mine.height, mine.keep);
         return true;
     }
     finished.wait(lock, [&] { return done.count(key) > 0 || !inFlight.count(key); });
@@ -121,13 +197,6 @@ void SdlRasterWorkers::Clear() {
     finished.notify_all();
 }
 
-PreparedPicture SdlRasterWorkers::Rasterise(const Job& job) {
-    SDL_RWops* rw = SDL_RWFromFile(job.file.string().c_str(), "rb");
-    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, job.width, 0) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    return PreparePicture(s, job.keep);
-}
-
 void SdlRasterWorkers::Run() {
     for (;;) {
         Job job;
@@ -138,7 +207,7 @@ void SdlRasterWorkers::Run() {
             job = std::move(queue.front());
             queue.pop_front();
         }
-        PreparedPicture picture = Rasterise(job);
+        PreparedPicture picture = RasteriseSvgFile(job.file, job.width, job.height, job.keep);
         {
             std::lock_guard<std::mutex> lock(mutex);
             auto it = inFlight.find(job.key);

@@ -33,6 +33,15 @@ struct PreparedPicture {
 // Converts a freshly made surface (taking it) for upload: safe on any thread.
 PreparedPicture PreparePicture(SDL_Surface* surface, bool keepPremultiplied);
 
+// The SVG document with its root sized width x height and its view box stretched over that
+// whole size, for a picture drawn out of its own proportions; empty if the root has no size
+// or view box to go by.
+std::string StretchedSvg(const std::string& svg, int width, int height);
+
+// An SVG file rasterised width pixels wide (height 0: in its own proportions) or stretched to
+// width x height.
+PreparedPicture RasteriseSvgFile(const std::filesystem::path& file, int width, int height, bool keepPremultiplied);
+
 // SVG rasters made on background threads, so a large picture seen for the first time does
 // not hold up the frame it appears in. The renderer asks for a raster by key, picks up what
 // is finished at the start of a frame, and waits only for a picture it cannot do without.
@@ -45,7 +54,8 @@ public:
     SdlRasterWorkers& operator=(const SdlRasterWorkers&) = delete;
 
     // Starts rasterising file at width pixels under key, unless it is already queued or done.
-    void Request(const std::string& key, const std::filesystem::path& file, int width, bool keepPremultiplied);
+    void Request(const std::string& key, const std::filesystem::path& file, int width, int height,
+                 bool keepPremultiplied);
     bool Requested(const std::string& key) const;
     // The finished raster of key, if it is done (an empty picture if it could not be made).
     bool TakeIfDone(const std::string& key, PreparedPicture* out);
@@ -59,12 +69,11 @@ private:
     struct Job {
         std::string key;
         std::filesystem::path file;
-        int width = 0;
+        int width = 0, height = 0;
         bool keep = false;
         uint64_t generation = 0;
     };
     void Run();
-    static PreparedPicture Rasterise(const Job& job);
 
     mutable std::mutex mutex;
     std::condition_variable wake;

@@ -129,8 +129,8 @@ const SdlTexture* SdlTextureCache::Sprite(const std::string& path, const SpriteS
         it->second.lastUse = frame;
         return it->second.texture ? &it->second : nullptr;
     }
-    const int width = SvgWidthFor(src, pixelsWide, pixelsHigh);
-    std::string key = path + "@" + std::to_string(width);
+    const SvgSize size = SvgSizeFor(src, pixelsWide, pixelsHigh);
+    std::string key = SvgKey(path, size);
     auto it = svgs.find(key);
     if (it != svgs.end()) {
         it->second.lastUse = frame;
@@ -142,78 +142,86 @@ const SdlTexture* SdlTextureCache::Sprite(const std::string& path, const SpriteS
     PreparedPicture ready;
     if (alwaysSettled) {
         // Drawn once and looked at: the exact raster, now.
-        if (!workers || !workers->Wait(key, &ready)) ready = RasteriseSvg(src.file, width);
-        return StoreSvg(path, src, width, std::move(key), std::move(ready));
+        if (!workers || !workers->Wait(key, &ready))
+            ready = RasteriseSvgFile(src.file, size.width, size.height, keepPixels);
+        return StoreSvg(path, src, size, std::move(key), std::move(ready));
     }
-    if (workers && workers->TakeIfDone(key, &ready))
-        return StoreSvg(path, src, width, std::move(key), std::move(ready));
+    if (workers && workers->TakeIfDone(key, &ready)) return StoreSvg(path, src, size, std::move(key), std::move(ready));
     // While a size keeps changing (a pop or a zoom) a raster of a nearby width stands in; one
     // that has held for a few frames gets its own sharp raster, made in the background.
-    if (SdlTexture* stand = StandInRaster(path, width)) {
-        if (want.run >= kSettleFrames) RequestSvg(key, src.file, width);
+    if (SdlTexture* stand = StandInRaster(path, size.width)) {
+        if (want.run >= kSettleFrames) RequestSvg(key, src.file, size);
         stand->lastUse = frame;
         usedStandIn = true;
         return stand;
     }
-    RequestSvg(key, src.file, width);
+    RequestSvg(key, src.file, size);
     if (mayWait == SvgWait::Defer) {
         // Something fading in can show a frame later rather than stall this one.
         usedStandIn = true;
         pending = true;
         return nullptr;
     }
-    if (!workers->Wait(key, &ready)) ready = RasteriseSvg(src.file, width);
-    return StoreSvg(path, src, width, std::move(key), std::move(ready));
+    if (!workers->Wait(key, &ready)) ready = RasteriseSvgFile(src.file, size.width, size.height, keepPixels);
+    return StoreSvg(path, src, size, std::move(key), std::move(ready));
 }
 
-int SdlTextureCache::SvgWidthFor(const SpriteSource& src, float pixelsWide, float pixelsHigh) {
+SdlTextureCache::SvgSize SdlTextureCache::SvgSizeFor(const SpriteSource& src, float pixelsWide, float pixelsHigh) {
     const float scale = std::max(pixelsWide / src.nativeSize.x, pixelsHigh / src.nativeSize.y);
-    return SvgRasterWidth(std::max(1.0f, src.nativeSize.x * scale));
+    const int width = SvgRasterWidth(std::max(1.0f, src.nativeSize.x * scale));
+    // Drawn out of its own proportions: rasterised stretched to the size it shows at, so it is
+    // still copied pixel for pixel.
+    const float ownHigh = src.nativeSize.y * pixelsWide / src.nativeSize.x;
+    if (std::fabs(ownHigh - pixelsHigh) > 1.5f && pixelsWide >= 1.0f && pixelsHigh >= 1.0f)
+        return {SvgRasterWidth(pixelsWide), SvgRasterWidth(pixelsHigh)};
+    return {width, 0};
 }
 
-PreparedPicture SdlTextureCache::RasteriseSvg(const std::filesystem::path& file, int width) const {
-    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
-    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    return PreparePicture(s, keepPixels);
+std::string SdlTextureCache::SvgKey(const std::string& path, SvgSize size) {
+    std::string key = path + "@" + std::to_string(size.width);
+    if (size.height > 0) key += "x" + std::to_string(size.height);
+    return key;
 }
 
-void SdlTextureCache::RequestSvg(const std::string& key, const std::filesystem::path& file, int width) {
+void SdlTextureCache::RequestSvg(const std::string& key, const std::filesystem::path& file, SvgSize size) {
     if (!workers) workers = std::make_unique<SdlRasterWorkers>(kRasterThreads);
-    workers->Request(key, file, width, keepPixels);
+    workers->Request(key, file, size.width, size.height, keepPixels);
 }
 
-const SdlTexture* SdlTextureCache::StoreSvg(const std::string& path, const SpriteSource& src, int width,
+const SdlTexture* SdlTextureCache::StoreSvg(const std::string& path, const SpriteSource& src, SvgSize size,
                                             std::string key, PreparedPicture picture) {
     SdlTexture t;
     Upload(std::move(picture), t);
-    if (t.texture) {
+    if (t.texture && size.height == 0) {
         // The raster is rounded up to whole pixels; leave out a last row the picture only
         // partly covers, or it shows as a faint line at the edge.
-        const float exactH = src.nativeSize.y * static_cast<float>(width) / src.nativeSize.x;
+        const float exactH = src.nativeSize.y * static_cast<float>(size.width) / src.nativeSize.x;
         t.contentH = std::clamp(static_cast<int>(std::floor(exactH + 0.05f)), 1, t.h);
-    } else {
+    } else if (!t.texture) {
         WarnOnce(path + "#load", "sprite " + path + ": cannot rasterise " + src.file.string());
     }
-    t.base = path;
-    t.size = width;
     t.lastUse = frame;
-    svgWidths[path].push_back(width);
+    if (size.height == 0) {
+        // Only rasters in the picture's own proportions stand in for one another.
+        t.base = path;
+        t.size = size.width;
+        svgWidths[path].push_back(size.width);
+    }
     auto it = svgs.insert_or_assign(std::move(key), std::move(t)).first;
     return it->second.texture ? &it->second : nullptr;
 }
 
 void SdlTextureCache::Prefetch(const std::string& path, const SpriteSource& src, float pixelsWide, float pixelsHigh) {
     if (!src.valid || !src.svg || alwaysSettled) return;
-    const int width = SvgWidthFor(src, pixelsWide, pixelsHigh);
-    std::string key = path + "@" + std::to_string(width);
+    const SvgSize size = SvgSizeFor(src, pixelsWide, pixelsHigh);
+    std::string key = SvgKey(path, size);
     if (svgs.count(key)) return;
     PreparedPicture ready;
     if (workers && workers->TakeIfDone(key, &ready)) {
-        StoreSvg(path, src, width, std::move(key), std::move(ready));
+        StoreSvg(path, src, size, std::move(key), std::move(ready));
         return;
     }
-    RequestSvg(key, src.file, width);
+    RequestSvg(key, src.file, size);
 }
 
 const SdlTexture* SdlTextureCache::Text(const TextRun& run, int pixelSize) {

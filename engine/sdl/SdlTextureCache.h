@@ -106,10 +106,15 @@ public:
 private:
     SDL_Texture* Upload(PreparedPicture&& picture, SdlTexture& into);
     SdlTexture* StandInRaster(const std::string& path, int width);
-    static int SvgWidthFor(const SpriteSource& source, float pixelsWide, float pixelsHigh);
-    PreparedPicture RasteriseSvg(const std::filesystem::path& file, int width) const;
-    void RequestSvg(const std::string& key, const std::filesystem::path& file, int width);
-    const SdlTexture* StoreSvg(const std::string& path, const SpriteSource& source, int width, std::string key,
+    // A raster's size: width x height when stretched out of the picture's proportions, else
+    // width wide and height 0.
+    struct SvgSize {
+        int width = 0, height = 0;
+    };
+    static SvgSize SvgSizeFor(const SpriteSource& source, float pixelsWide, float pixelsHigh);
+    static std::string SvgKey(const std::string& path, SvgSize size);
+    void RequestSvg(const std::string& key, const std::filesystem::path& file, SvgSize size);
+    const SdlTexture* StoreSvg(const std::string& path, const SpriteSource& source, SvgSize size, std::string key,
                                PreparedPicture picture);
     void Evict(std::unordered_map<std::string, SdlTexture>& cache, size_t cap);
 
