@@ -73,10 +73,19 @@ void RunGameFrames(benchmark::State& state, bool fullRedraw, bool liveBackground
             session.AfterFrame(platform);
             platform.Present();
         };
-        if (!liveBackground)
-            if (auto* themes = GameSystem::Themes::ThemeManager::Instance())
-                if (auto* theme = themes->CurrentTheme()) theme->StopAnimation();
-        for (int i = 0; i < kWarmUpFrames; ++i) frame();
+        for (int i = 0; i < kWarmUpFrames; ++i) {
+            // Once the game screen has made its background: fade it out for good.
+            if (!liveBackground && i == kWarmUpFrames / 2) {
+                auto* themes = GameSystem::Themes::ThemeManager::Instance();
+                auto* theme = themes ? themes->CurrentTheme() : nullptr;
+                if (!theme) {
+                    state.SkipWithError("no theme background to switch off");
+                    return;
+                }
+                theme->StopAnimation();
+            }
+            frame();
+        }
         for (auto _ : state) {
             frameMs.clear();
             for (int i = 0; i < kMeasuredFrames; ++i) {
