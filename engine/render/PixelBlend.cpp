@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Engine::PixelBlend {
 
 namespace {
@@ -54,6 +58,40 @@ inline uint32_t Lerp(uint32_t p0, uint32_t p1, uint32_t f) {
     return rb | ag;
 }
 
+#if defined(__SSE2__)
+// Four pixels at a time with the very arithmetic of the functions above, channel for channel,
+// so a pixel comes out the same whichever of the two paths a clip sends it down.
+struct Wide {
+    static __m128i Div255(__m128i t) { return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8); }
+    // 16-bit channels times 16-bit factors, / 255 rounded.
+    static __m128i Mul(__m128i x, __m128i k) {
+        return Div255(_mm_add_epi16(_mm_mullo_epi16(x, k), _mm_set1_epi16(128)));
+    }
+    static __m128i Alphas(__m128i x) {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    }
+    // Premultiplied src over dst.
+    static __m128i Over(__m128i src, __m128i dst) {
+        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+        const __m128i keepLo = _mm_sub_epi16(full, Alphas(_mm_unpacklo_epi8(src, zero)));
+        const __m128i keepHi = _mm_sub_epi16(full, Alphas(_mm_unpackhi_epi8(src, zero)));
+        const __m128i lo = Mul(_mm_unpacklo_epi8(dst, zero), keepLo);
+        const __m128i hi = Mul(_mm_unpackhi_epi8(dst, zero), keepHi);
+        return _mm_add_epi8(src, _mm_packus_epi16(lo, hi));
+    }
+    // Each channel times its factor (blue, green, red, alpha in memory order).
+    static __m128i Tint(__m128i src, __m128i factors) {
+        const __m128i zero = _mm_setzero_si128();
+        return _mm_packus_epi16(Mul(_mm_unpacklo_epi8(src, zero), factors), Mul(_mm_unpackhi_epi8(src, zero), factors));
+    }
+    static __m128i Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static void Store(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+};
+constexpr int kWide = 4;
+#else
+constexpr int kWide = 0;
+#endif
+
 }  // namespace
 
 bool Premultiply(uint32_t* pixels, int width, int height, int stride) {
@@ -83,7 +121,17 @@ void Fill(const PixelSpan& dst, const PixelRect& clip, const PixelRect& area, Pi
             std::fill(row, row + box.w, src);
             continue;
         }
-        for (int x = 0; x < box.w; ++x) row[x] = src + Scale(row[x], keep);
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i source = _mm_set1_epi32(static_cast<int>(src)), factor = _mm_set1_epi16(static_cast<short>(keep));
+        for (; x + kWide <= box.w; x += kWide) {
+            const __m128i d = Wide::Load(row + x), zero = _mm_setzero_si128();
+            const __m128i kept = _mm_packus_epi16(Wide::Mul(_mm_unpacklo_epi8(d, zero), factor),
+                                                  Wide::Mul(_mm_unpackhi_epi8(d, zero), factor));
+            Wide::Store(row + x, _mm_add_epi8(source, kept));
+        }
+#endif
+        for (; x < box.w; ++x) row[x] = src + Scale(row[x], keep);
     }
 }
 
@@ -96,15 +144,31 @@ void Copy(const PixelSpan& dst, const PixelRect& clip, const PremultipliedPictur
     if (box.Empty()) return;
     const Tinter tinted(tint);
     const bool plain = tint.a == 255 && tint.White();
+#if defined(__SSE2__)
+    const __m128i factors =
+        _mm_setr_epi16(static_cast<short>(tinted.b), static_cast<short>(tinted.g), static_cast<short>(tinted.r),
+                       static_cast<short>(tinted.a), static_cast<short>(tinted.b), static_cast<short>(tinted.g),
+                       static_cast<short>(tinted.r), static_cast<short>(tinted.a));
+#endif
     for (int row = box.y; row < box.y + box.h; ++row) {
         uint32_t* out = dst.pixels + static_cast<ptrdiff_t>(row) * dst.stride + box.x;
         const uint32_t* in = picture.pixels + static_cast<ptrdiff_t>(row - oy) * picture.stride + (box.x - ox);
         if (plain && picture.opaque) {
             std::memcpy(out, in, static_cast<size_t>(box.w) * sizeof(uint32_t));
-        } else if (plain) {
-            for (int i = 0; i < box.w; ++i) out[i] = Over(in[i], out[i]);
+            continue;
+        }
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + kWide <= box.w; i += kWide) {
+            __m128i s = Wide::Load(in + i);
+            if (!plain) s = Wide::Tint(s, factors);
+            Wide::Store(out + i, Wide::Over(s, Wide::Load(out + i)));
+        }
+#endif
+        if (plain) {
+            for (; i < box.w; ++i) out[i] = Over(in[i], out[i]);
         } else {
-            for (int i = 0; i < box.w; ++i)
+            for (; i < box.w; ++i)
                 if (in[i] >> 24) out[i] = Over(tinted(in[i]), out[i]);
         }
     }

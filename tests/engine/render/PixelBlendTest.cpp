@@ -136,6 +136,25 @@ TEST(PixelBlendTest, EveryPixelIsTheSameWhateverTheClip) {
             touched += whole.At(x, y) != 0xFF204060u;
         }
     EXPECT_GT(touched, 40) << "the picture was drawn at all";
+
+    // Copies and fills too, with clips that cut rows at odd places, over a varied background.
+    std::vector<uint32_t> art(24 * 20);
+    for (size_t i = 0; i < art.size(); ++i)
+        art[i] = (static_cast<uint32_t>(i * 37 % 256) << 24) | static_cast<uint32_t>(i * 2654435761u & 0xFFFFFF);
+    PixelBlend::Premultiply(art.data(), 24, 20, 24);
+    const PremultipliedPicture varied{art.data(), 24, 20, 24, false};
+    for (const PixelTint tint : {PixelTint{}, PixelTint{255, 255, 255, 77}, PixelTint{30, 200, 255, 201}}) {
+        Buffer once(24, 20, 0), cut(24, 20, 0);
+        for (size_t i = 0; i < once.pixels.size(); ++i)
+            once.pixels[i] = cut.pixels[i] = 0xFF000000u | (i * 97 % 0xFFFFFF);
+        PixelBlend::Copy(once.Span(), once.Whole(), varied, {0, 0, 24, 20}, 0, 0, tint);
+        PixelBlend::Fill(once.Span(), once.Whole(), once.Whole(), {90, 10, 250, 99});
+        for (const PixelRect& clip : {PixelRect{0, 0, 5, 20}, PixelRect{5, 0, 9, 20}, PixelRect{14, 0, 10, 20}}) {
+            PixelBlend::Copy(cut.Span(), clip, varied, {0, 0, 24, 20}, 0, 0, tint);
+            PixelBlend::Fill(cut.Span(), clip, cut.Whole(), {90, 10, 250, 99});
+        }
+        EXPECT_EQ(cut.pixels, once.pixels) << "tint alpha " << int{tint.a};
+    }
 }
 
 }  // namespace
