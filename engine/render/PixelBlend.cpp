@@ -84,6 +84,33 @@ struct Wide {
         const __m128i zero = _mm_setzero_si128();
         return _mm_packus_epi16(Mul(_mm_unpacklo_epi8(src, zero), factors), Mul(_mm_unpackhi_epi8(src, zero), factors));
     }
+    static __m128i Factors(const Tinter& t) {
+        const auto b = static_cast<short>(t.b), g = static_cast<short>(t.g), r = static_cast<short>(t.r),
+                   a = static_cast<short>(t.a);
+        return _mm_setr_epi16(b, g, r, a, b, g, r, a);
+    }
+    // The bilinear sample between p[0], p[1] and the two below (weights 0-256), tinted, laid
+    // over one pixel.
+    static uint32_t BilinearOver(const uint32_t* p, int64_t stride, uint32_t fu, uint32_t fv, uint32_t dst, bool plain,
+                                 __m128i factors) {
+        const __m128i zero = _mm_setzero_si128();
+        const auto f = static_cast<short>(fu), g = static_cast<short>(256 - fu);
+        const __m128i across = _mm_setr_epi16(g, g, g, g, f, f, f, f);
+        __m128i top =
+            _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero), across);
+        __m128i bottom = _mm_mullo_epi16(
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)), zero), across);
+        top = _mm_srli_epi16(_mm_add_epi16(top, _mm_srli_si128(top, 8)), 8);
+        bottom = _mm_srli_epi16(_mm_add_epi16(bottom, _mm_srli_si128(bottom, 8)), 8);
+        const auto fd = static_cast<short>(fv), gd = static_cast<short>(256 - fv);
+        __m128i sample =
+            _mm_mullo_epi16(_mm_unpacklo_epi64(top, bottom), _mm_setr_epi16(gd, gd, gd, gd, fd, fd, fd, fd));
+        sample = _mm_srli_epi16(_mm_add_epi16(sample, _mm_srli_si128(sample, 8)), 8);
+        if (!plain) sample = Mul(sample, factors);
+        const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), Alphas(sample));
+        const __m128i kept = Mul(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst)), zero), keep);
+        return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(sample, kept), zero)));
+    }
     static __m128i Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
     static void Store(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 };
@@ -145,10 +172,7 @@ void Copy(const PixelSpan& dst, const PixelRect& clip, const PremultipliedPictur
     const Tinter tinted(tint);
     const bool plain = tint.a == 255 && tint.White();
 #if defined(__SSE2__)
-    const __m128i factors =
-        _mm_setr_epi16(static_cast<short>(tinted.b), static_cast<short>(tinted.g), static_cast<short>(tinted.r),
-                       static_cast<short>(tinted.a), static_cast<short>(tinted.b), static_cast<short>(tinted.g),
-                       static_cast<short>(tinted.r), static_cast<short>(tinted.a));
+    const __m128i factors = Wide::Factors(tinted);
 #endif
     for (int row = box.y; row < box.y + box.h; ++row) {
         uint32_t* out = dst.pixels + static_cast<ptrdiff_t>(row) * dst.stride + box.x;
@@ -201,6 +225,9 @@ void Transformed(const PixelSpan& dst, const PixelRect& clip, const PixelRect& b
     if (box.Empty() || tint.a == 0 || picture.width <= 0 || picture.height <= 0) return;
     const Tinter tinted(tint);
     const bool plain = tint.a == 255 && tint.White();
+#if defined(__SSE2__)
+    const __m128i factors = Wide::Factors(tinted);
+#endif
     const int w = picture.width, h = picture.height;
     const int64_t stride = picture.stride;
     auto texel = [&](int64_t ix, int64_t iy) -> uint32_t {
@@ -237,7 +264,11 @@ void Transformed(const PixelSpan& dst, const PixelRect& clip, const PixelRect& b
             const auto fu = static_cast<uint32_t>((u >> 8) & 0xFF), fv = static_cast<uint32_t>((v >> 8) & 0xFF);
             if (x >= inner0 && x < inner1) {
                 const uint32_t* p = picture.pixels + iv * stride + iu;
+#if defined(__SSE2__)
+                out[x] = Wide::BilinearOver(p, stride, fu, fv, out[x], plain, factors);
+#else
                 put(x, Lerp(Lerp(p[0], p[1], fu), Lerp(p[stride], p[stride + 1], fu), fv));
+#endif
             } else {
                 const uint32_t top = Lerp(texel(iu, iv), texel(iu + 1, iv), fu);
                 const uint32_t bottom = Lerp(texel(iu, iv + 1), texel(iu + 1, iv + 1), fu);

@@ -179,7 +179,10 @@ SdlTextureCache::SvgSize SdlTextureCache::SvgSizeFor(const SpriteSource& src, fl
 
 std::string SdlTextureCache::SvgKey(const std::string& path, SvgSize size) {
     std::string key = path + "@" + std::to_string(size.width);
-    if (size.height > 0) key += "x" + std::to_string(size.height);
+    if (size.height > 0) {
+        key += 'x';
+        key += std::to_string(size.height);
+    }
     return key;
 }
 
