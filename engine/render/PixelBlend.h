@@ -29,6 +29,13 @@ struct PixelTint {
     bool White() const { return r == 255 && g == 255 && b == 255; }
 };
 
+// A corner of a triangle in buffer pixels, with its colour and its place in a picture (0-1).
+struct PixelVertex {
+    float x = 0, y = 0;
+    PixelTint color;
+    float u = 0, v = 0;
+};
+
 // Blending straight into a software frame buffer: the "over" operator of premultiplied colour,
 // exact to a unit of 255 and several times faster than going through the generic blitters.
 // Every operation draws only inside `clip` (already cut to the buffer) and gives each pixel the
@@ -51,6 +58,12 @@ void Copy(const PixelSpan& dst, const PixelRect& clip, const PremultipliedPictur
 // pixel instead of a staircase. Only pixels inside `bounds` (the drawn shape's box) are visited.
 void Transformed(const PixelSpan& dst, const PixelRect& clip, const PixelRect& bounds,
                  const PremultipliedPicture& picture, const Affine& pixelToPicture, PixelTint tint);
+
+// Triangles (three indices each) in their corners' colours, blended from one corner to the next,
+// textured by picture when there is one. A pixel belongs to a triangle when its centre is
+// inside; on a shared edge to exactly one of the two, so a translucent fan blends once.
+void Triangles(const PixelSpan& dst, const PixelRect& clip, const PixelVertex* vertices, size_t vertexCount,
+               const int* indices, size_t indexCount, const PremultipliedPicture* picture);
 
 }  // namespace PixelBlend
 

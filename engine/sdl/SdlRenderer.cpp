@@ -310,11 +310,14 @@ struct SdlRenderer::Impl {
             maxY = std::max(maxY, p.y);
             vertices.push_back({{p.x, p.y}, ToSdl(v.color * color), {v.uv.x, v.uv.y}});
         }
+        const SdlTexture* picture = nullptr;
         if (!cmd.texture.empty()) {
             const SpriteSource& src = cache.Source(cmd.texture);
             if (src.valid)
-                if (const SdlTexture* t = cache.Sprite(cmd.texture, src, maxX - minX, maxY - minY))
+                if (const SdlTexture* t = cache.Sprite(cmd.texture, src, maxX - minX, maxY - minY)) {
                     texture = t->texture;
+                    picture = t;
+                }
         }
         indices.clear();
         if (cmd.indices.empty()) {
@@ -326,8 +329,24 @@ struct SdlRenderer::Impl {
                 if (i >= 0 && i < count) indices.push_back(i);
             indices.resize(indices.size() / 3 * 3);
         }
+        PixelRect clip;
+        if ((!texture || picture->HasPicture()) && painter.Direct(&clip)) {
+            // Particles and trails: small triangles, far cheaper filled here than through SDL.
+            directVertices.clear();
+            for (const SDL_Vertex& v : vertices)
+                directVertices.push_back({v.position.x,
+                                          v.position.y,
+                                          {v.color.r, v.color.g, v.color.b, v.color.a},
+                                          v.tex_coord.x,
+                                          v.tex_coord.y});
+            const PremultipliedPicture whole = texture ? picture->Picture(true) : PremultipliedPicture{};
+            PixelBlend::Triangles(painter.Screen(), clip, directVertices.data(), directVertices.size(), indices.data(),
+                                  indices.size(), texture ? &whole : nullptr);
+            return;
+        }
         painter.Geometry(texture);
     }
+    std::vector<PixelVertex> directVertices;
 
     // ---- commands ----
 

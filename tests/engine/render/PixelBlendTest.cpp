@@ -157,4 +157,43 @@ TEST(PixelBlendTest, EveryPixelIsTheSameWhateverTheClip) {
     }
 }
 
+TEST(PixelBlendTest, TrianglesCoverEachPixelOnceAndCarryColourAndPicture) {
+    // A translucent square as two triangles sharing a diagonal: blended once everywhere.
+    const PixelVertex square[4] = {
+        {2, 2, {255, 0, 0, 128}}, {10, 2, {255, 0, 0, 128}}, {10, 10, {255, 0, 0, 128}}, {2, 10, {255, 0, 0, 128}}};
+    const int fan[6] = {0, 1, 2, 0, 2, 3};
+    Buffer b(12, 12, kBlack);
+    PixelBlend::Triangles(b.Span(), b.Whole(), square, 4, fan, 6, nullptr);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool inside = x >= 2 && x < 10 && y >= 2 && y < 10;
+            EXPECT_EQ(b.At(x, y), inside ? b.At(5, 5) : kBlack) << x << "," << y;
+        }
+    EXPECT_TRUE(Near(b.At(5, 5), 0xFF800000u));
+
+    // Corners of three colours mix in the middle; cut into pieces by clips it comes out the same.
+    const PixelVertex mixed[3] = {{0, 0, {255, 0, 0, 255}}, {24, 0, {0, 255, 0, 255}}, {0, 24, {0, 0, 255, 255}}};
+    const int one[3] = {0, 1, 2};
+    Buffer whole(24, 24, kBlack), pieces(24, 24, kBlack);
+    PixelBlend::Triangles(whole.Span(), whole.Whole(), mixed, 3, one, 3, nullptr);
+    for (const PixelRect& clip : {PixelRect{0, 0, 7, 24}, PixelRect{7, 0, 17, 11}, PixelRect{7, 11, 17, 13}})
+        PixelBlend::Triangles(pieces.Span(), clip, mixed, 3, one, 3, nullptr);
+    EXPECT_EQ(pieces.pixels, whole.pixels);
+    const uint32_t middle = whole.At(7, 7);
+    EXPECT_GT(Channel(middle, 16), 60);
+    EXPECT_GT(Channel(middle, 8), 60);
+    EXPECT_GT(Channel(middle, 0), 60);
+
+    // A textured quad one picture pixel per buffer pixel shows the picture itself.
+    const Picture picture;
+    const PremultipliedPicture view = picture.View();
+    const PixelVertex quad[4] = {{1, 1, {}, 0, 0}, {5, 1, {}, 1, 0}, {5, 3, {}, 1, 1}, {1, 3, {}, 0, 1}};
+    Buffer t(6, 4, kBlack);
+    PixelBlend::Triangles(t.Span(), t.Whole(), quad, 4, fan, 6, &view);
+    EXPECT_EQ(t.At(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(t.At(3, 1), 0xFF0000FFu);
+    EXPECT_EQ(t.At(2, 2), kBlack);
+    EXPECT_EQ(t.At(0, 0), kBlack) << "outside the quad";
+}
+
 }  // namespace
