@@ -486,6 +486,14 @@ struct SdlRenderer::Impl {
             const PixelRect& box = prints[u].box;
             bool wanted = !box.Intersects(whole) && box.Intersects(near);
             for (size_t i = 0; !wanted && i < regions.size(); ++i) wanted = box.Intersects(regions[i]);
+            // Cut away by its clip (a scrolled list, a map beyond its window): wanted when it
+            // would sit near the screen without the clip.
+            if (!wanted && box.Empty() && units[u].mask < 0 && list.commands[units[u].begin].kind == DrawKind::Sprite &&
+                list.commands[units[u].begin].hasClip) {
+                DrawCommand unclipped = list.commands[units[u].begin];
+                unclipped.hasClip = false;
+                wanted = CommandPixelBox(unclipped, canvasToPixel).Intersects(near);
+            }
             if (!wanted) continue;
             if (units[u].mask >= 0 && !list.masks[static_cast<size_t>(units[u].mask)].sprite.empty()) {
                 const DrawMask& mask = list.masks[static_cast<size_t>(units[u].mask)];
