@@ -177,7 +177,7 @@ struct SdlRenderer::Impl {
         Rect rect = cmd.preserveAspect ? FitAspect(cmd.localRect, src.nativeSize) : cmd.localRect;
         if (rect.w <= 0 || rect.h <= 0) return;
         Vec2 axis = m.AxisScale();
-        const auto wait = color.a < 1.0f ? SdlTextureCache::SvgWait::Defer : SdlTextureCache::SvgWait::Now;
+        const auto wait = color.a < 1.0f ? SdlTextureCache::Wait::Defer : SdlTextureCache::Wait::Now;
         const SdlTexture* tex = cache.Sprite(cmd.sprite, src, rect.w * axis.x, rect.h * axis.y, wait);
         if (!tex) {
             if (!cache.Pending()) DrawPlaceholder(cmd, m, color);
@@ -264,9 +264,10 @@ struct SdlRenderer::Impl {
         bool upright = IsUpright(m) && m.a > 0 && m.d < 0 && std::fabs(axis.x - axis.y) <= 1e-3f * axis.y;
         for (const TextLine& line : layout.lines) {
             for (const TextRun& run : line.runs) {
-                const SdlTexture* tex = cache.Text(run, pixelSize);
-                if (!tex) continue;
                 Color c = run.hasColor ? Color(run.color.r, run.color.g, run.color.b, run.color.a * color.a) : color;
+                const SdlTexture* tex =
+                    cache.Text(run, pixelSize, c.a < 1.0f ? SdlTextureCache::Wait::Defer : SdlTextureCache::Wait::Now);
+                if (!tex) continue;
                 SDL_Color tint = ToSdl(c);
                 if (tint.a == 0) continue;
                 Vec2 topLeft{run.x, line.baseline + static_cast<float>(tex->baseline) * unitsPerPixel};

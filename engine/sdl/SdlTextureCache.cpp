@@ -22,6 +22,8 @@ constexpr size_t kSvgCacheCap = 300;
 constexpr size_t kDiscCacheCap = 96;
 // Rasters are made beside the frame on this many threads.
 constexpr int kRasterThreads = 2;
+// Glyph area (pixel size squared per character) of new text set in one frame while some waits.
+constexpr long long kTextAreaPerFrame = 60000;
 // Frames a size must hold before a picture standing in for it is replaced by its own raster.
 constexpr int kSettleFrames = 3;
 
@@ -35,6 +37,7 @@ void SdlTextureCache::BeginFrame(SDL_Renderer* renderer, SdlFontLibrary* fontLib
     r = renderer;
     fonts = fontLibrary;
     frame = frameNumber;
+    textAreaThisFrame = 0;
 }
 
 void SdlTextureCache::WarnOnce(const std::string& key, const std::string& line) {
@@ -116,7 +119,7 @@ SdlTexture* SdlTextureCache::StandInRaster(const std::string& path, int width) {
 }
 
 const SdlTexture* SdlTextureCache::Sprite(const std::string& path, const SpriteSource& src, float pixelsWide,
-                                          float pixelsHigh, SvgWait mayWait) {
+                                          float pixelsHigh, Wait mayWait) {
     pending = false;
     if (!src.svg) {
         auto it = pngs.find(path);
@@ -156,7 +159,7 @@ const SdlTexture* SdlTextureCache::Sprite(const std::string& path, const SpriteS
         return stand;
     }
     RequestSvg(key, src.file, size);
-    if (mayWait == SvgWait::Defer) {
+    if (mayWait == Wait::Defer) {
         // Something fading in can show a frame later rather than stall this one.
         usedStandIn = true;
         pending = true;
@@ -227,7 +230,8 @@ void SdlTextureCache::Prefetch(const std::string& path, const SpriteSource& src,
     RequestSvg(key, src.file, size);
 }
 
-const SdlTexture* SdlTextureCache::Text(const TextRun& run, int pixelSize) {
+const SdlTexture* SdlTextureCache::Text(const TextRun& run, int pixelSize, Wait mayWait) {
+    pending = false;
     std::string key;
     key.reserve(run.text.size() + 12);
     key += static_cast<char>('0' + static_cast<int>(run.font));
@@ -236,6 +240,17 @@ const SdlTexture* SdlTextureCache::Text(const TextRun& run, int pixelSize) {
     key += run.text;
     auto it = texts.find(key);
     if (it == texts.end()) {
+        // A screen full of new text fading in is set a few runs a frame rather than all at once.
+        long long glyphs = 0;
+        for (unsigned char ch : run.text) glyphs += (ch & 0xC0) != 0x80;
+        const long long area = static_cast<long long>(pixelSize) * pixelSize * std::max(1LL, glyphs);
+        if (mayWait == Wait::Defer && !alwaysSettled && textAreaThisFrame > 0 &&
+            textAreaThisFrame + area > kTextAreaPerFrame) {
+            usedStandIn = true;
+            pending = true;
+            return nullptr;
+        }
+        textAreaThisFrame += area;
         SdlTexture t;
         SDL_Surface* s = fonts ? fonts->RenderRun(run.text, run.font, pixelSize, &t.baseline) : nullptr;
         Upload(PreparePicture(s, keepPixels), t);

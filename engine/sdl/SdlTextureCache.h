@@ -67,14 +67,16 @@ public:
     const SpriteSource& Source(const std::string& path);
     // Whether a picture not rasterised yet may wait for a later frame (something fading in)
     // or must be there now.
-    enum class SvgWait { Now, Defer };
+    enum class Wait { Now, Defer };
     // The sprite's texture for drawing it pixelsWide x pixelsHigh on screen; null when it cannot
     // be made, or, with Defer, while it is being made (Pending() tells).
     const SdlTexture* Sprite(const std::string& path, const SpriteSource& source, float pixelsWide, float pixelsHigh,
-                             SvgWait mayWait = SvgWait::Now);
+                             Wait mayWait = Wait::Now);
     // Starts making the raster of a sprite that is about to be seen, in the background.
     void Prefetch(const std::string& path, const SpriteSource& source, float pixelsWide, float pixelsHigh);
-    const SdlTexture* Text(const TextRun& run, int pixelSize);
+    // A text run's texture; with Defer, null while other new text has used this frame's share
+    // (Pending() tells).
+    const SdlTexture* Text(const TextRun& run, int pixelSize, Wait mayWait = Wait::Now);
     // A white disc with exact edge coverage, 2R pixels across.
     const SdlTexture* Disc(int radius);
 
@@ -89,7 +91,7 @@ public:
         pending = false;
     }
     bool UsedStandIn() const { return usedStandIn; }
-    // The last Sprite asked for a picture still being made: nothing is drawn for it yet.
+    // The last Sprite or Text asked for something still to be made: nothing is drawn for it yet.
     bool Pending() const { return pending; }
 
     // Deferred frames are drawn one at a time, far apart: treat every size as settled.
@@ -125,6 +127,7 @@ private:
     bool keepPixels = false;
     bool usedStandIn = false;
     bool pending = false;
+    long long textAreaThisFrame = 0;
     const Resources* sourcesFrom = nullptr;
     std::unordered_map<std::string, SpriteSource> sources;
     std::unordered_map<std::string, SdlTexture> pngs;
