@@ -22,8 +22,8 @@ constexpr size_t kSvgCacheCap = 300;
 constexpr size_t kDiscCacheCap = 96;
 // Rasters are made beside the frame on this many threads.
 constexpr int kRasterThreads = 2;
-// Glyph area (pixel size squared per character) of new text set in one frame while some waits.
-constexpr long long kTextAreaPerFrame = 60000;
+// New text runs set in one frame while more fading in waits for the next.
+constexpr int kTextRunsPerFrame = 2;
 // Frames a size must hold before a picture standing in for it is replaced by its own raster.
 constexpr int kSettleFrames = 3;
 
@@ -37,7 +37,7 @@ void SdlTextureCache::BeginFrame(SDL_Renderer* renderer, SdlFontLibrary* fontLib
     r = renderer;
     fonts = fontLibrary;
     frame = frameNumber;
-    textAreaThisFrame = 0;
+    textRunsThisFrame = 0;
 }
 
 void SdlTextureCache::WarnOnce(const std::string& key, const std::string& line) {
@@ -241,16 +241,12 @@ const SdlTexture* SdlTextureCache::Text(const TextRun& run, int pixelSize, Wait 
     auto it = texts.find(key);
     if (it == texts.end()) {
         // A screen full of new text fading in is set a few runs a frame rather than all at once.
-        long long glyphs = 0;
-        for (unsigned char ch : run.text) glyphs += (ch & 0xC0) != 0x80;
-        const long long area = static_cast<long long>(pixelSize) * pixelSize * std::max(1LL, glyphs);
-        if (mayWait == Wait::Defer && !alwaysSettled && textAreaThisFrame > 0 &&
-            textAreaThisFrame + area > kTextAreaPerFrame) {
+        if (mayWait == Wait::Defer && !alwaysSettled && textRunsThisFrame >= kTextRunsPerFrame) {
             usedStandIn = true;
             pending = true;
             return nullptr;
         }
-        textAreaThisFrame += area;
+        ++textRunsThisFrame;
         SdlTexture t;
         SDL_Surface* s = fonts ? fonts->RenderRun(run.text, run.font, pixelSize, &t.baseline) : nullptr;
         Upload(PreparePicture(s, keepPixels), t);

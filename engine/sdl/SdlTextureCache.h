@@ -127,7 +127,7 @@ private:
     bool keepPixels = false;
     bool usedStandIn = false;
     bool pending = false;
-    long long textAreaThisFrame = 0;
+    int textRunsThisFrame = 0;
     const Resources* sourcesFrom = nullptr;
     std::unordered_map<std::string, SpriteSource> sources;
     std::unordered_map<std::string, SdlTexture> pngs;
