@@ -593,6 +593,7 @@ struct SdlRenderer::Impl {
         canvasToPixel = {
             s * k, 0, 0, -s * k, (vp.x + kReferenceWidth * 0.5f * s) * k, (vp.y + kReferenceHeight * 0.5f * s) * k};
 
+        if (softwareRenderer) masks.Prepare(r, outputRect);
         SDL_SetRenderTarget(r, nullptr);
         SDL_RenderSetClipRect(r, nullptr);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
