@@ -22,6 +22,8 @@ constexpr size_t kSvgCacheCap = 300;
 constexpr size_t kDiscCacheCap = 96;
 // Rasters are made beside the frame on this many threads.
 constexpr int kRasterThreads = 2;
+// Rasters finished in the background and taken ahead of being drawn, per frame.
+constexpr int kAdoptedPerFrame = 2;
 // New text runs set in one frame while more fading in waits for the next.
 constexpr int kTextRunsPerFrame = 2;
 // Frames a size must hold before a picture standing in for it is replaced by its own raster.
@@ -38,6 +40,7 @@ void SdlTextureCache::BeginFrame(SDL_Renderer* renderer, SdlFontLibrary* fontLib
     fonts = fontLibrary;
     frame = frameNumber;
     textRunsThisFrame = 0;
+    adoptedThisFrame = 0;
 }
 
 void SdlTextureCache::WarnOnce(const std::string& key, const std::string& line) {
@@ -223,7 +226,10 @@ void SdlTextureCache::Prefetch(const std::string& path, const SpriteSource& src,
     std::string key = SvgKey(path, size);
     if (svgs.count(key)) return;
     PreparedPicture ready;
-    if (workers && workers->TakeIfDone(key, &ready)) {
+    // Finished rasters are taken in a few a frame; one that is drawn sooner is taken then.
+    if (workers && workers->Requested(key)) {
+        if (adoptedThisFrame >= kAdoptedPerFrame || !workers->TakeIfDone(key, &ready)) return;
+        ++adoptedThisFrame;
         StoreSvg(path, src, size, std::move(key), std::move(ready));
         return;
     }

@@ -128,6 +128,7 @@ private:
     bool usedStandIn = false;
     bool pending = false;
     int textRunsThisFrame = 0;
+    int adoptedThisFrame = 0;
     const Resources* sourcesFrom = nullptr;
     std::unordered_map<std::string, SpriteSource> sources;
     std::unordered_map<std::string, SdlTexture> pngs;
