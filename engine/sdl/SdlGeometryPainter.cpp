@@ -125,6 +125,40 @@ void SdlGeometryPainter::FillTextured(const std::vector<Vec2>& local, const Affi
     Geometry(texture);
 }
 
+bool SdlGeometryPainter::PictureTransformed(const SdlTexture& tex, const Rect& rect, const Affine& m, SDL_Color tint) {
+    PixelRect clip;
+    if (!tex.HasPicture() || !Direct(&clip)) return false;
+    const PremultipliedPicture picture = tex.Picture(true);
+    const float sx = static_cast<float>(picture.width) / rect.w, sy = static_cast<float>(picture.height) / rect.h;
+    const Affine localToPicture{sx, 0, 0, -sy, -rect.x * sx, (rect.y + rect.h) * sy};
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (Vec2 p : {rect.Min(), Vec2{rect.x + rect.w, rect.y}, rect.Max(), Vec2{rect.x, rect.y + rect.h}}) {
+        const Vec2 q = m.Apply(p);
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    const int bx = static_cast<int>(std::floor(x0)) - 1, by = static_cast<int>(std::floor(y0)) - 1;
+    const PixelRect bounds{bx, by, static_cast<int>(std::ceil(x1)) + 1 - bx, static_cast<int>(std::ceil(y1)) + 1 - by};
+    PixelBlend::Transformed(*screen, clip, bounds, picture, localToPicture * m.Inverse(),
+                            {tint.r, tint.g, tint.b, tint.a});
+    return true;
+}
+
+bool SdlGeometryPainter::TrianglesDirect(const SdlTexture* picture) {
+    PixelRect clip;
+    if ((picture && !picture->HasPicture()) || !Direct(&clip)) return false;
+    direct.clear();
+    for (const SDL_Vertex& v : vertices)
+        direct.push_back(
+            {v.position.x, v.position.y, {v.color.r, v.color.g, v.color.b, v.color.a}, v.tex_coord.x, v.tex_coord.y});
+    const PremultipliedPicture whole = picture ? picture->Picture(true) : PremultipliedPicture{};
+    PixelBlend::Triangles(*screen, clip, direct.data(), direct.size(), indices.data(), indices.size(),
+                          picture ? &whole : nullptr);
+    return true;
+}
+
 void SdlGeometryPainter::FillRectPixels(const SDL_Rect& box, SDL_Color c) {
     if (box.w <= 0 || box.h <= 0) return;
     if (PixelRect clip; Direct(&clip)) {

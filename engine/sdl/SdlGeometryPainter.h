@@ -10,6 +10,7 @@
 namespace Engine {
 
 class SdlTextureCache;
+struct SdlTexture;
 
 // Fills pixels through the SDL renderer: triangle lists, convex polygons with a feathered edge,
 // textured polygons, whole-pixel rectangles and rounded rectangles made of disc corners. The
@@ -37,6 +38,12 @@ public:
     void FillTextured(const std::vector<Vec2>& local, const Affine& m, const Rect& uvRect, SDL_Color color,
                       SDL_Texture* texture, Vec2 uvScale = {1.0f, 1.0f});
     void FillRectPixels(const SDL_Rect& box, SDL_Color c);
+
+    // On the frame buffer itself, false when it is not the target: a picture covering `rect`
+    // (local units) drawn through m, scaled or turned; the triangles in Vertices()/Indices(),
+    // textured by picture if not null.
+    bool PictureTransformed(const SdlTexture& picture, const Rect& rect, const Affine& m, SDL_Color tint);
+    bool TrianglesDirect(const SdlTexture* picture);
     // Upright (rounded) rectangle on whole pixels: four disc quarters for the corners and three
     // plain bands between them, none overlapping, so translucent colours blend once everywhere.
     void DrawUprightRounded(float px0, float py0, float px1, float py1, float rx, float ry, SDL_Color c);
@@ -49,6 +56,7 @@ private:
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<int> spaced;
+    std::vector<PixelVertex> direct;
 };
 
 }  // namespace Engine

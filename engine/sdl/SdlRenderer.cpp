@@ -15,6 +15,7 @@
 #include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlGeometryPainter.h"
 #include "engine/sdl/SdlMaskCompositor.h"
+#include "engine/sdl/SdlPicturePrefetch.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlTextureCache.h"
 
@@ -137,30 +138,6 @@ struct SdlRenderer::Impl {
 
     // ---- sprites ----
 
-    // A picture covering `rect` (local units) drawn through m on the frame buffer itself,
-    // scaled or turned, with bilinear sampling. False when the frame buffer is not the target.
-    bool DirectTransformed(const SdlTexture& tex, const Rect& rect, const Affine& m, SDL_Color tint) {
-        PixelRect clip;
-        if (!tex.HasPicture() || !painter.Direct(&clip)) return false;
-        const PremultipliedPicture picture = tex.Picture(true);
-        const float sx = static_cast<float>(picture.width) / rect.w, sy = static_cast<float>(picture.height) / rect.h;
-        const Affine localToPicture{sx, 0, 0, -sy, -rect.x * sx, (rect.y + rect.h) * sy};
-        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-        for (Vec2 p : {rect.Min(), Vec2{rect.x + rect.w, rect.y}, rect.Max(), Vec2{rect.x, rect.y + rect.h}}) {
-            const Vec2 q = m.Apply(p);
-            x0 = std::min(x0, q.x);
-            x1 = std::max(x1, q.x);
-            y0 = std::min(y0, q.y);
-            y1 = std::max(y1, q.y);
-        }
-        const int bx = static_cast<int>(std::floor(x0)) - 1, by = static_cast<int>(std::floor(y0)) - 1;
-        const PixelRect bounds{bx, by, static_cast<int>(std::ceil(x1)) + 1 - bx,
-                               static_cast<int>(std::ceil(y1)) + 1 - by};
-        PixelBlend::Transformed(painter.Screen(), clip, bounds, picture, localToPicture * m.Inverse(),
-                                {tint.r, tint.g, tint.b, tint.a});
-        return true;
-    }
-
     void DrawPlaceholder(const DrawCommand& cmd, const Affine& m, Color color) {
         // Soft and neutral: a missing picture should be noticed in testing, not scream at players.
         DrawCommand shape = cmd;
@@ -230,7 +207,7 @@ struct SdlRenderer::Impl {
                                      {tint.r, tint.g, tint.b, tint.a});
                 else
                     SDL_RenderCopy(r, tex->texture, &srcRect, &exact);
-            } else if (amount >= 1.0f && DirectTransformed(*tex, rect, m, tint)) {
+            } else if (amount >= 1.0f && painter.PictureTransformed(*tex, rect, m, tint)) {
                 // Scaled or mirrored, straight into the frame buffer.
             } else if (flip == SDL_FLIP_NONE) {
                 SDL_RenderCopyF(r, tex->texture, &srcRect, &dst);
@@ -240,7 +217,7 @@ struct SdlRenderer::Impl {
             return;
         }
         const bool whole = cmd.fillMethod == FillMethod::None || cmd.fillAmount >= 1.0f;
-        if (whole && DirectTransformed(*tex, rect, m, tint)) return;
+        if (whole && painter.PictureTransformed(*tex, rect, m, tint)) return;
         std::vector<Vec2> poly;
         bool fan = false;
         if (!FilledPolygon(cmd, rect, RoundedOutline(rect, 0.0f, 1), poly, fan)) return;
@@ -330,24 +307,10 @@ struct SdlRenderer::Impl {
                 if (i >= 0 && i < count) indices.push_back(i);
             indices.resize(indices.size() / 3 * 3);
         }
-        PixelRect clip;
-        if ((!texture || picture->HasPicture()) && painter.Direct(&clip)) {
-            // Particles and trails: small triangles, far cheaper filled here than through SDL.
-            directVertices.clear();
-            for (const SDL_Vertex& v : vertices)
-                directVertices.push_back({v.position.x,
-                                          v.position.y,
-                                          {v.color.r, v.color.g, v.color.b, v.color.a},
-                                          v.tex_coord.x,
-                                          v.tex_coord.y});
-            const PremultipliedPicture whole = texture ? picture->Picture(true) : PremultipliedPicture{};
-            PixelBlend::Triangles(painter.Screen(), clip, directVertices.data(), directVertices.size(), indices.data(),
-                                  indices.size(), texture ? &whole : nullptr);
-            return;
-        }
+        // Particles and trails: small triangles, far cheaper filled into a software frame buffer.
+        if (painter.TrianglesDirect(texture ? picture : nullptr)) return;
         painter.Geometry(texture);
     }
-    std::vector<PixelVertex> directVertices;
 
     // ---- commands ----
 
@@ -442,11 +405,7 @@ struct SdlRenderer::Impl {
     SDL_Rect lastOutputRect{0, 0, 0, 0};
     Color lastClear;
     bool forceFullRedraw = true;
-    struct Unit {
-        size_t begin = 0, end = 0;
-        int mask = -1;
-    };
-    std::vector<Unit> units;
+    std::vector<DrawUnit> units;
 
     // The commands in drawing units (one command, or a run under one mask) and their footprints.
     std::vector<DrawFootprint> Footprints(const DrawList& list) {
@@ -477,50 +436,12 @@ struct SdlRenderer::Impl {
         return prints;
     }
 
-    // Pictures about to be drawn start rasterising together in the background, and so do those
-    // just outside the screen (sliding in, scrolled to).
-    void PrefetchPictures(const DrawList& list, const std::vector<DrawFootprint>& prints,
-                          const std::vector<PixelRect>& regions) {
-        const PixelRect whole{0, 0, outputRect.w, outputRect.h};
-        const PixelRect near{-whole.w, -whole.h, whole.w * 3, whole.h * 3};
-        for (size_t u = 0; u < units.size(); ++u) {
-            const PixelRect& box = prints[u].box;
-            bool wanted = !box.Intersects(whole) && box.Intersects(near);
-            for (size_t i = 0; !wanted && i < regions.size(); ++i) wanted = box.Intersects(regions[i]);
-            // Cut away by its clip (a scrolled list, a map beyond its window): wanted when it
-            // would sit near the screen without the clip.
-            if (!wanted && box.Empty() && units[u].mask < 0 && list.commands[units[u].begin].kind == DrawKind::Sprite &&
-                list.commands[units[u].begin].hasClip) {
-                DrawCommand unclipped = list.commands[units[u].begin];
-                unclipped.hasClip = false;
-                wanted = CommandPixelBox(unclipped, canvasToPixel).Intersects(near);
-            }
-            if (!wanted) continue;
-            if (units[u].mask >= 0 && !list.masks[static_cast<size_t>(units[u].mask)].sprite.empty()) {
-                const DrawMask& mask = list.masks[static_cast<size_t>(units[u].mask)];
-                const SpriteSource& src = cache.Source(mask.sprite);
-                const Vec2 axis = (canvasToPixel * mask.transform).AxisScale();
-                if (src.valid && mask.localRect.w > 0 && mask.localRect.h > 0)
-                    cache.Prefetch(mask.sprite, src, mask.localRect.w * axis.x, mask.localRect.h * axis.y);
-            }
-            for (size_t c = units[u].begin; c < units[u].end; ++c) {
-                const DrawCommand& cmd = list.commands[c];
-                if (cmd.kind != DrawKind::Sprite || cmd.color.a <= 0.0f) continue;
-                const SpriteSource& src = cache.Source(cmd.sprite);
-                if (!src.valid || !src.svg) continue;
-                const Rect rect = cmd.preserveAspect ? FitAspect(cmd.localRect, src.nativeSize) : cmd.localRect;
-                const Vec2 axis = (canvasToPixel * cmd.transform).AxisScale();
-                if (rect.w > 0 && rect.h > 0) cache.Prefetch(cmd.sprite, src, rect.w * axis.x, rect.h * axis.y);
-            }
-        }
-    }
-
     void DrawUnits(const DrawList& list, const std::vector<DrawFootprint>& prints, const SDL_Rect* region) {
         const PixelRect area = region ? PixelRect{region->x, region->y, region->w, region->h} : PixelRect{};
         for (size_t u = 0; u < units.size(); ++u) {
             if (region && !prints[u].box.Intersects(area)) continue;
             cache.ClearStandInFlag();
-            const Unit& unit = units[u];
+            const DrawUnit& unit = units[u];
             if (unit.mask < 0)
                 DrawOne(list.commands[unit.begin], region);
             else
@@ -605,7 +526,8 @@ struct SdlRenderer::Impl {
             SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, 255);
             SDL_RenderClear(r);
             const std::vector<DrawFootprint> prints = Footprints(list);
-            PrefetchPictures(list, prints, {PixelRect{0, 0, outputRect.w, outputRect.h}});
+            PrefetchPictures(cache, list, units, prints, {PixelRect{0, 0, outputRect.w, outputRect.h}}, canvasToPixel,
+                             outputRect.w, outputRect.h);
             DrawUnits(list, prints, nullptr);
         } else {
             const bool sameView = std::memcmp(&canvasToPixel, &lastCanvasToPixel, sizeof(Affine)) == 0 &&
@@ -614,7 +536,7 @@ struct SdlRenderer::Impl {
             std::vector<DrawFootprint> kept = prints;
             const PixelRect whole{0, 0, outputRect.w, outputRect.h};
             const std::vector<PixelRect> regions = tracker.Update(std::move(kept), whole, forceFullRedraw || !sameView);
-            PrefetchPictures(list, prints, regions);
+            PrefetchPictures(cache, list, units, prints, regions, canvasToPixel, outputRect.w, outputRect.h);
             for (const PixelRect& region : regions) {
                 const SDL_Rect clip{region.x, region.y, region.w, region.h};
                 SDL_RenderSetClipRect(r, &clip);
