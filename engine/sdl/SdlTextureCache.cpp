@@ -22,8 +22,9 @@ constexpr size_t kSvgCacheCap = 300;
 constexpr size_t kDiscCacheCap = 96;
 // Rasters are made beside the frame on this many threads.
 constexpr int kRasterThreads = 2;
-// Rasters finished in the background and taken ahead of being drawn, per frame.
-constexpr int kAdoptedPerFrame = 2;
+// Rasters finished in the background taken ahead of being drawn, per frame: a large one costs
+// about a millisecond to hand to the renderer.
+constexpr int kAdoptedPerFrame = 1;
 // New text runs set in one frame while more fading in waits for the next.
 constexpr int kTextRunsPerFrame = 2;
 // Frames a size must hold before a picture standing in for it is replaced by its own raster.
