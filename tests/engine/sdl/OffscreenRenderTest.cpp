@@ -316,4 +316,34 @@ TEST_F(OffscreenRenderTest, APictureFadingInShowsWhenItsRasterIsReadyAnOpaqueOne
     ExpectColor(At(pixels, {-300, 0}), Color::Hex(0x00C040), "opaque picture, later");
 }
 
+// A screen of new labels fading in is set over a few frames; an opaque label is there at once.
+TEST_F(OffscreenRenderTest, NewFadingLabelsAllShowWithinAFewFramesAnOpaqueOneAtOnce) {
+    std::string error;
+    ASSERT_TRUE(Open(true, &error)) << error;
+    runtime->SetClearColor(Color::Black());
+    auto* solid = Box(Scene(), "Solid", {0, 800}, {1000, 120})->AddComponent<Text>("HEMEN", 80.0f, FontStyle::Bold);
+    solid->color = Color::White();
+    const char* words[] = {"BİR", "İKİ", "ÜÇ", "DÖRT", "BEŞ", "ALTI"};
+    for (int i = 0; i < 6; ++i) {
+        Node* n = Box(Scene(), words[i], {0, 500.0f - 220.0f * static_cast<float>(i)}, {1000, 120});
+        n->AddComponent<Text>(words[i], 80.0f, FontStyle::Bold)->color = Color(1, 1, 1, 0.8f);
+    }
+    auto lit = [&](const PixelBuffer& pixels, float canvasY) {
+        int count = 0;
+        for (int y = static_cast<int>(Pixel({0, canvasY + 50}).y); y < static_cast<int>(Pixel({0, canvasY - 50}).y);
+             ++y)
+            for (int x = static_cast<int>(Pixel({-500, 0}).x); x < static_cast<int>(Pixel({500, 0}).x); ++x)
+                count += pixels.At(x, y).r > 0.4f;
+        return count;
+    };
+    platform.PumpEvents(*runtime);
+    PixelBuffer pixels;
+    Step();
+    ASSERT_TRUE(platform.ReadPixels(pixels));
+    EXPECT_GT(lit(pixels, 800), 200) << "the opaque label, first frame";
+    Step(6);
+    ASSERT_TRUE(platform.ReadPixels(pixels));
+    for (int i = 0; i < 6; ++i) EXPECT_GT(lit(pixels, 500.0f - 220.0f * static_cast<float>(i)), 100) << words[i];
+}
+
 }  // namespace
