@@ -1,6 +1,7 @@
 // Frames of the real game screen while the autoplay bot plays levels, drawn offscreen by the
 // software renderer at 540 x 960: median, 95th percentile and worst frame over the played levels
-// (milliseconds; the frame budget is 20 ms at 50 fps).
+// (milliseconds; the frame budget is 20 ms at 50 fps). The plain-board variants switch the live
+// theme background off, leaving the still backdrop behind the board.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +21,8 @@
 #include "engine/storage/MemoryPreferences.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Resources.h"
+#include "game/themes/ThemeController.h"
+#include "game/themes/ThemeManager.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ constexpr int kWarmUpFrames = 450;
 constexpr int kMeasuredFrames = 3000;
 
 // fullRedraw: every frame drawn whole, as a GPU back buffer or a first frame must be.
-void RunGameFrames(benchmark::State& state, bool fullRedraw) {
+void RunGameFrames(benchmark::State& state, bool fullRedraw, bool liveBackground) {
     Engine::SdlPlatform platform;
     Engine::PlatformOptions options;
     options.headless = true;
@@ -70,7 +73,19 @@ void RunGameFrames(benchmark::State& state, bool fullRedraw) {
             session.AfterFrame(platform);
             platform.Present();
         };
-        for (int i = 0; i < kWarmUpFrames; ++i) frame();
+        for (int i = 0; i < kWarmUpFrames; ++i) {
+            // Once the game screen has made its background: fade it out for good.
+            if (!liveBackground && i == kWarmUpFrames / 2) {
+                auto* themes = GameSystem::Themes::ThemeManager::Instance();
+                auto* theme = themes ? themes->CurrentTheme() : nullptr;
+                if (!theme) {
+                    state.SkipWithError("no theme background to switch off");
+                    return;
+                }
+                theme->StopAnimation();
+            }
+            frame();
+        }
         for (auto _ : state) {
             frameMs.clear();
             for (int i = 0; i < kMeasuredFrames; ++i) {
@@ -95,13 +110,21 @@ void RunGameFrames(benchmark::State& state, bool fullRedraw) {
     state.counters["median_share_of_20ms"] = at(0.5) / 20.0;
 }
 void BM_GameScreenFrame(benchmark::State& state) {
-    RunGameFrames(state, false);
+    RunGameFrames(state, false, true);
 }
 void BM_GameScreenFrameFullRedraw(benchmark::State& state) {
-    RunGameFrames(state, true);
+    RunGameFrames(state, true, true);
+}
+void BM_GameScreenFramePlainBoard(benchmark::State& state) {
+    RunGameFrames(state, false, false);
+}
+void BM_GameScreenFramePlainBoardFullRedraw(benchmark::State& state) {
+    RunGameFrames(state, true, false);
 }
 BENCHMARK(BM_GameScreenFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameScreenFrameFullRedraw)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameScreenFramePlainBoard)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameScreenFramePlainBoardFullRedraw)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

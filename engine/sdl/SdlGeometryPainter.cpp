@@ -10,10 +10,25 @@ namespace Engine {
 
 using namespace ShapeGeometry;
 
-void SdlGeometryPainter::Begin(SDL_Renderer* renderer, bool software, SdlTextureCache* textures) {
+void SdlGeometryPainter::Begin(SDL_Renderer* renderer, bool software, SdlTextureCache* textures,
+                               const PixelSpan* frameBuffer) {
     r = renderer;
     softwareRenderer = software;
     cache = textures;
+    screen = frameBuffer;
+}
+
+bool SdlGeometryPainter::Direct(PixelRect* clip) {
+    if (!screen || SDL_GetRenderTarget(r) != nullptr) return false;
+    SDL_RenderFlush(r);
+    const PixelRect whole{0, 0, screen->width, screen->height};
+    *clip = whole;
+    if (SDL_RenderIsClipEnabled(r)) {
+        SDL_Rect c;
+        SDL_RenderGetClipRect(r, &c);
+        *clip = PixelRect{c.x, c.y, c.w, c.h}.Intersection(whole);
+    }
+    return true;
 }
 
 void SdlGeometryPainter::Geometry(SDL_Texture* texture) {
@@ -110,8 +125,46 @@ void SdlGeometryPainter::FillTextured(const std::vector<Vec2>& local, const Affi
     Geometry(texture);
 }
 
+bool SdlGeometryPainter::PictureTransformed(const SdlTexture& tex, const Rect& rect, const Affine& m, SDL_Color tint) {
+    PixelRect clip;
+    if (!tex.HasPicture() || !Direct(&clip)) return false;
+    const PremultipliedPicture picture = tex.Picture(true);
+    const float sx = static_cast<float>(picture.width) / rect.w, sy = static_cast<float>(picture.height) / rect.h;
+    const Affine localToPicture{sx, 0, 0, -sy, -rect.x * sx, (rect.y + rect.h) * sy};
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (Vec2 p : {rect.Min(), Vec2{rect.x + rect.w, rect.y}, rect.Max(), Vec2{rect.x, rect.y + rect.h}}) {
+        const Vec2 q = m.Apply(p);
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    const int bx = static_cast<int>(std::floor(x0)) - 1, by = static_cast<int>(std::floor(y0)) - 1;
+    const PixelRect bounds{bx, by, static_cast<int>(std::ceil(x1)) + 1 - bx, static_cast<int>(std::ceil(y1)) + 1 - by};
+    PixelBlend::Transformed(*screen, clip, bounds, picture, localToPicture * m.Inverse(),
+                            {tint.r, tint.g, tint.b, tint.a});
+    return true;
+}
+
+bool SdlGeometryPainter::TrianglesDirect(const SdlTexture* picture) {
+    PixelRect clip;
+    if ((picture && !picture->HasPicture()) || !Direct(&clip)) return false;
+    direct.clear();
+    for (const SDL_Vertex& v : vertices)
+        direct.push_back(
+            {v.position.x, v.position.y, {v.color.r, v.color.g, v.color.b, v.color.a}, v.tex_coord.x, v.tex_coord.y});
+    const PremultipliedPicture whole = picture ? picture->Picture(true) : PremultipliedPicture{};
+    PixelBlend::Triangles(*screen, clip, direct.data(), direct.size(), indices.data(), indices.size(),
+                          picture ? &whole : nullptr);
+    return true;
+}
+
 void SdlGeometryPainter::FillRectPixels(const SDL_Rect& box, SDL_Color c) {
     if (box.w <= 0 || box.h <= 0) return;
+    if (PixelRect clip; Direct(&clip)) {
+        PixelBlend::Fill(*screen, clip, {box.x, box.y, box.w, box.h}, {c.r, c.g, c.b, c.a});
+        return;
+    }
     // Opaque needs no blending, and skipping it is much faster in software.
     if (c.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
@@ -129,18 +182,27 @@ void SdlGeometryPainter::DrawUprightRounded(float px0, float py0, float px1, flo
     if (w <= 0 || h <= 0) return;
     int cx = std::clamp(static_cast<int>(std::lround(rx)), 0, w / 2);
     int cy = std::clamp(static_cast<int>(std::lround(ry)), 0, h / 2);
-    SDL_Texture* disc = cx >= 1 && cy >= 1 ? cache->Disc(std::max(cx, cy)) : nullptr;
+    const SdlTexture* disc = cx >= 1 && cy >= 1 ? cache->Disc(std::max(cx, cy)) : nullptr;
     if (!disc) {
         FillRectPixels({x0, y0, w, h}, c);
         return;
     }
     const int d = std::max(cx, cy);
-    SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(disc, c.a);
     const SDL_Rect quarters[4] = {{0, 0, d, d}, {d, 0, d, d}, {0, d, d, d}, {d, d, d, d}};
     const SDL_Rect corners[4] = {
         {x0, y0, cx, cy}, {x1 - cx, y0, cx, cy}, {x0, y1 - cy, cx, cy}, {x1 - cx, y1 - cy, cx, cy}};
-    for (int i = 0; i < 4; ++i) SDL_RenderCopy(r, disc, &quarters[i], &corners[i]);
+    PixelRect clip;
+    if (cx == d && cy == d && disc->HasPicture() && Direct(&clip)) {
+        // Round corners copy their quarter one to one.
+        for (int i = 0; i < 4; ++i)
+            PixelBlend::Copy(*screen, clip, disc->Picture(),
+                             {quarters[i].x, quarters[i].y, quarters[i].w, quarters[i].h}, corners[i].x, corners[i].y,
+                             {c.r, c.g, c.b, c.a});
+    } else {
+        SDL_SetTextureColorMod(disc->texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(disc->texture, c.a);
+        for (int i = 0; i < 4; ++i) SDL_RenderCopy(r, disc->texture, &quarters[i], &corners[i]);
+    }
     FillRectPixels({x0 + cx, y0, w - 2 * cx, cy}, c);
     FillRectPixels({x0 + cx, y1 - cy, w - 2 * cx, cy}, c);
     FillRectPixels({x0, y0 + cy, w, h - 2 * cy}, c);

@@ -5,17 +5,26 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/PixelBlend.h"
 
 namespace Engine {
 
 class SdlTextureCache;
+struct SdlTexture;
 
 // Fills pixels through the SDL renderer: triangle lists, convex polygons with a feathered edge,
 // textured polygons, whole-pixel rectangles and rounded rectangles made of disc corners. The
 // renderer hands it the SDL renderer of the frame; the vertex buffers are reused between calls.
 class SdlGeometryPainter {
 public:
-    void Begin(SDL_Renderer* renderer, bool softwareRenderer, SdlTextureCache* cache);
+    // screen: the pixels of a software frame buffer, drawn into directly while it is the
+    // target; null draws everything through SDL.
+    void Begin(SDL_Renderer* renderer, bool softwareRenderer, SdlTextureCache* cache, const PixelSpan* screen);
+
+    // Whether this draw may write the frame buffer's pixels itself, and where: SDL's queued
+    // drawing is flushed first so the order of everything drawn stays.
+    bool Direct(PixelRect* clip);
+    const PixelSpan& Screen() const { return *screen; }
 
     // The triangles in Vertices()/Indices(), textured or not.
     void Geometry(SDL_Texture* texture);
@@ -29,6 +38,12 @@ public:
     void FillTextured(const std::vector<Vec2>& local, const Affine& m, const Rect& uvRect, SDL_Color color,
                       SDL_Texture* texture, Vec2 uvScale = {1.0f, 1.0f});
     void FillRectPixels(const SDL_Rect& box, SDL_Color c);
+
+    // On the frame buffer itself, false when it is not the target: a picture covering `rect`
+    // (local units) drawn through m, scaled or turned; the triangles in Vertices()/Indices(),
+    // textured by picture if not null.
+    bool PictureTransformed(const SdlTexture& picture, const Rect& rect, const Affine& m, SDL_Color tint);
+    bool TrianglesDirect(const SdlTexture* picture);
     // Upright (rounded) rectangle on whole pixels: four disc quarters for the corners and three
     // plain bands between them, none overlapping, so translucent colours blend once everywhere.
     void DrawUprightRounded(float px0, float py0, float px1, float py1, float rx, float ry, SDL_Color c);
@@ -37,9 +52,11 @@ private:
     SDL_Renderer* r = nullptr;
     bool softwareRenderer = false;
     SdlTextureCache* cache = nullptr;
+    const PixelSpan* screen = nullptr;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<int> spaced;
+    std::vector<PixelVertex> direct;
 };
 
 }  // namespace Engine

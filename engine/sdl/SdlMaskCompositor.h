@@ -29,6 +29,8 @@ public:
     // renderer is probed for custom blend modes again.
     void Drop(bool rendererAlive, bool newRenderer);
 
+    // Makes the layers for this output ahead of the first mask, so that frame does not pay for them.
+    bool Prepare(SDL_Renderer* r, const SDL_Rect& outputRect) { return EnsureTargets(r, outputRect); }
     bool HasTargets() const { return targetW > 0; }
     bool UsesGpu() const { return gpuMasks; }
 

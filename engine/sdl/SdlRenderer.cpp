@@ -15,6 +15,7 @@
 #include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlGeometryPainter.h"
 #include "engine/sdl/SdlMaskCompositor.h"
+#include "engine/sdl/SdlPicturePrefetch.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlTextureCache.h"
 
@@ -50,6 +51,7 @@ struct SdlRenderer::Impl {
 
     SdlGeometryPainter painter;
     bool softwareRenderer = false;
+    PixelSpan directScreen;
 
     ~Impl() { DropTextures(BoundAlive()); }
 
@@ -152,9 +154,10 @@ struct SdlRenderer::Impl {
         Rect rect = cmd.preserveAspect ? FitAspect(cmd.localRect, src.nativeSize) : cmd.localRect;
         if (rect.w <= 0 || rect.h <= 0) return;
         Vec2 axis = m.AxisScale();
-        const SdlTexture* tex = cache.Sprite(cmd.sprite, src, rect.w * axis.x, rect.h * axis.y);
+        const auto wait = color.a < 1.0f ? SdlTextureCache::Wait::Defer : SdlTextureCache::Wait::Now;
+        const SdlTexture* tex = cache.Sprite(cmd.sprite, src, rect.w * axis.x, rect.h * axis.y, wait);
         if (!tex) {
-            DrawPlaceholder(cmd, m, color);
+            if (!cache.Pending()) DrawPlaceholder(cmd, m, color);
             return;
         }
         SDL_Color tint = ToSdl(color);
@@ -197,7 +200,15 @@ struct SdlRenderer::Impl {
                 // fast unscaled path of every renderer.
                 SDL_Rect exact{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                                tex->contentW, tex->contentH};
-                SDL_RenderCopy(r, tex->texture, &srcRect, &exact);
+                PixelRect clip;
+                if (tex->HasPicture() && painter.Direct(&clip))
+                    PixelBlend::Copy(painter.Screen(), clip, tex->Picture(true),
+                                     {srcRect.x, srcRect.y, srcRect.w, srcRect.h}, exact.x, exact.y,
+                                     {tint.r, tint.g, tint.b, tint.a});
+                else
+                    SDL_RenderCopy(r, tex->texture, &srcRect, &exact);
+            } else if (amount >= 1.0f && painter.PictureTransformed(*tex, rect, m, tint)) {
+                // Scaled or mirrored, straight into the frame buffer.
             } else if (flip == SDL_FLIP_NONE) {
                 SDL_RenderCopyF(r, tex->texture, &srcRect, &dst);
             } else {
@@ -205,6 +216,8 @@ struct SdlRenderer::Impl {
             }
             return;
         }
+        const bool whole = cmd.fillMethod == FillMethod::None || cmd.fillAmount >= 1.0f;
+        if (whole && painter.PictureTransformed(*tex, rect, m, tint)) return;
         std::vector<Vec2> poly;
         bool fan = false;
         if (!FilledPolygon(cmd, rect, RoundedOutline(rect, 0.0f, 1), poly, fan)) return;
@@ -228,9 +241,10 @@ struct SdlRenderer::Impl {
         bool upright = IsUpright(m) && m.a > 0 && m.d < 0 && std::fabs(axis.x - axis.y) <= 1e-3f * axis.y;
         for (const TextLine& line : layout.lines) {
             for (const TextRun& run : line.runs) {
-                const SdlTexture* tex = cache.Text(run, pixelSize);
-                if (!tex) continue;
                 Color c = run.hasColor ? Color(run.color.r, run.color.g, run.color.b, run.color.a * color.a) : color;
+                const SdlTexture* tex =
+                    cache.Text(run, pixelSize, c.a < 1.0f ? SdlTextureCache::Wait::Defer : SdlTextureCache::Wait::Now);
+                if (!tex) continue;
                 SDL_Color tint = ToSdl(c);
                 if (tint.a == 0) continue;
                 Vec2 topLeft{run.x, line.baseline + static_cast<float>(tex->baseline) * unitsPerPixel};
@@ -238,6 +252,13 @@ struct SdlRenderer::Impl {
                     Vec2 p = m.Apply(topLeft);
                     SDL_FRect dst{std::round(p.x), std::round(p.y), static_cast<float>(tex->w),
                                   static_cast<float>(tex->h)};
+                    PixelRect clip;
+                    if (tex->HasPicture() && painter.Direct(&clip)) {
+                        PixelBlend::Copy(painter.Screen(), clip, tex->Picture(), {0, 0, tex->w, tex->h},
+                                         static_cast<int>(dst.x), static_cast<int>(dst.y),
+                                         {tint.r, tint.g, tint.b, tint.a});
+                        continue;
+                    }
                     SDL_SetTextureColorMod(tex->texture, tint.r, tint.g, tint.b);
                     SDL_SetTextureAlphaMod(tex->texture, tint.a);
                     SDL_RenderCopyF(r, tex->texture, nullptr, &dst);
@@ -267,11 +288,14 @@ struct SdlRenderer::Impl {
             maxY = std::max(maxY, p.y);
             vertices.push_back({{p.x, p.y}, ToSdl(v.color * color), {v.uv.x, v.uv.y}});
         }
+        const SdlTexture* picture = nullptr;
         if (!cmd.texture.empty()) {
             const SpriteSource& src = cache.Source(cmd.texture);
             if (src.valid)
-                if (const SdlTexture* t = cache.Sprite(cmd.texture, src, maxX - minX, maxY - minY))
+                if (const SdlTexture* t = cache.Sprite(cmd.texture, src, maxX - minX, maxY - minY)) {
                     texture = t->texture;
+                    picture = t;
+                }
         }
         indices.clear();
         if (cmd.indices.empty()) {
@@ -283,6 +307,8 @@ struct SdlRenderer::Impl {
                 if (i >= 0 && i < count) indices.push_back(i);
             indices.resize(indices.size() / 3 * 3);
         }
+        // Particles and trails: small triangles, far cheaper filled into a software frame buffer.
+        if (painter.TrianglesDirect(texture ? picture : nullptr)) return;
         painter.Geometry(texture);
     }
 
@@ -379,11 +405,7 @@ struct SdlRenderer::Impl {
     SDL_Rect lastOutputRect{0, 0, 0, 0};
     Color lastClear;
     bool forceFullRedraw = true;
-    struct Unit {
-        size_t begin = 0, end = 0;
-        int mask = -1;
-    };
-    std::vector<Unit> units;
+    std::vector<DrawUnit> units;
 
     // The commands in drawing units (one command, or a run under one mask) and their footprints.
     std::vector<DrawFootprint> Footprints(const DrawList& list) {
@@ -419,7 +441,7 @@ struct SdlRenderer::Impl {
         for (size_t u = 0; u < units.size(); ++u) {
             if (region && !prints[u].box.Intersects(area)) continue;
             cache.ClearStandInFlag();
-            const Unit& unit = units[u];
+            const DrawUnit& unit = units[u];
             if (unit.mask < 0)
                 DrawOne(list.commands[unit.begin], region);
             else
@@ -469,7 +491,15 @@ struct SdlRenderer::Impl {
         maskPasses = 0;
         SDL_RendererInfo info;
         softwareRenderer = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        painter.Begin(r, softwareRenderer, &cache);
+        // A software frame buffer in memory is drawn into directly: far faster than SDL's
+        // generic blitters for blending, tinting and turned pictures.
+        directScreen = {};
+        SDL_Surface* surface = softwareRenderer ? ctx->surface : nullptr;
+        if (surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface) &&
+            surface->pitch % 4 == 0)
+            directScreen = {static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4};
+        cache.SetKeepPixels(directScreen.pixels != nullptr);
+        painter.Begin(r, softwareRenderer, &cache, directScreen.pixels ? &directScreen : nullptr);
 
         output = ctx->OutputSize();
         Vec2 window = ctx->WindowSize();
@@ -484,6 +514,7 @@ struct SdlRenderer::Impl {
         canvasToPixel = {
             s * k, 0, 0, -s * k, (vp.x + kReferenceWidth * 0.5f * s) * k, (vp.y + kReferenceHeight * 0.5f * s) * k};
 
+        if (softwareRenderer) masks.Prepare(r, outputRect);
         SDL_SetRenderTarget(r, nullptr);
         SDL_RenderSetClipRect(r, nullptr);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -494,7 +525,10 @@ struct SdlRenderer::Impl {
             tracker.Forget();
             SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, 255);
             SDL_RenderClear(r);
-            DrawUnits(list, Footprints(list), nullptr);
+            const std::vector<DrawFootprint> prints = Footprints(list);
+            PrefetchPictures(cache, list, units, prints, {PixelRect{0, 0, outputRect.w, outputRect.h}}, canvasToPixel,
+                             outputRect.w, outputRect.h);
+            DrawUnits(list, prints, nullptr);
         } else {
             const bool sameView = std::memcmp(&canvasToPixel, &lastCanvasToPixel, sizeof(Affine)) == 0 &&
                                   SDL_RectEquals(&outputRect, &lastOutputRect) && list.clearColor == lastClear;
@@ -502,13 +536,11 @@ struct SdlRenderer::Impl {
             std::vector<DrawFootprint> kept = prints;
             const PixelRect whole{0, 0, outputRect.w, outputRect.h};
             const std::vector<PixelRect> regions = tracker.Update(std::move(kept), whole, forceFullRedraw || !sameView);
+            PrefetchPictures(cache, list, units, prints, regions, canvasToPixel, outputRect.w, outputRect.h);
             for (const PixelRect& region : regions) {
                 const SDL_Rect clip{region.x, region.y, region.w, region.h};
                 SDL_RenderSetClipRect(r, &clip);
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, 255);
-                SDL_RenderFillRect(r, &clip);
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                painter.FillRectPixels(clip, {clear.r, clear.g, clear.b, 255});
                 DrawUnits(list, prints, &clip);
             }
         }
@@ -532,6 +564,7 @@ struct SdlRenderer::Impl {
             if (b.w > 0 && b.h > 0) SDL_RenderFillRect(r, &b);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
+        SDL_RenderFlush(r);
         cache.EndFrame();
         r = nullptr;
         fonts = nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/render/TextLayout.h"
@@ -19,18 +20,15 @@ namespace {
 constexpr size_t kTextCacheCap = 600;
 constexpr size_t kSvgCacheCap = 300;
 constexpr size_t kDiscCacheCap = 96;
-
-bool EveryPixelOpaque(SDL_Surface* s) {
-    if (!s->format->Amask) return true;
-    if (s->format->BytesPerPixel != 4) return false;
-    const Uint32 mask = s->format->Amask;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] & mask) != mask) return false;
-    }
-    return true;
-}
+// Rasters are made beside the frame on this many threads.
+constexpr int kRasterThreads = 2;
+// Rasters finished in the background taken ahead of being drawn, per frame: a large one costs
+// about a millisecond to hand to the renderer.
+constexpr int kAdoptedPerFrame = 1;
+// New text runs set in one frame while more fading in waits for the next.
+constexpr int kTextRunsPerFrame = 2;
+// Frames a size must hold before a picture standing in for it is replaced by its own raster.
+constexpr int kSettleFrames = 3;
 
 }  // namespace
 
@@ -42,6 +40,8 @@ void SdlTextureCache::BeginFrame(SDL_Renderer* renderer, SdlFontLibrary* fontLib
     r = renderer;
     fonts = fontLibrary;
     frame = frameNumber;
+    textRunsThisFrame = 0;
+    adoptedThisFrame = 0;
 }
 
 void SdlTextureCache::WarnOnce(const std::string& key, const std::string& line) {
@@ -61,23 +61,24 @@ void SdlTextureCache::Drop(bool rendererAlive) {
     svgWidths.clear();
     svgWanted.clear();
     sources.clear();
+    if (workers) workers->Clear();
 }
 
-SDL_Texture* SdlTextureCache::Upload(SDL_Surface* surface, bool* opaque) {
-    if (!surface) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, surface);
-    if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+SDL_Texture* SdlTextureCache::Upload(PreparedPicture&& picture, SdlTexture& t) {
+    if (!picture.surface) return nullptr;
+    t.texture = SDL_CreateTextureFromSurface(r, picture.surface);
+    if (t.texture) {
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
     }
-    if (opaque) {
-        *opaque = false;
-        if (t && SDL_LockSurface(surface) == 0) {
-            *opaque = EveryPixelOpaque(surface);
-            SDL_UnlockSurface(surface);
-        }
+    t.w = t.contentW = picture.surface->w;
+    t.h = t.contentH = picture.surface->h;
+    t.opaque = picture.opaque;
+    if (t.texture && keepPixels && picture.premultiplied) {
+        t.cpu = std::move(picture.premultiplied);
+        t.cpuOpaque = picture.opaque;
     }
-    return t;
+    return t.texture;
 }
 
 const SpriteSource& SdlTextureCache::Source(const std::string& path) {
@@ -106,9 +107,9 @@ const SpriteSource& SdlTextureCache::Source(const std::string& path) {
     return sources.emplace(path, std::move(src)).first->second;
 }
 
-// While a size keeps changing (a pop or a zoom) a raster of a nearby width stands in: the
-// closest one at least as wide, else the widest narrower one, within a factor of two.
-const SdlTexture* SdlTextureCache::StandInRaster(const std::string& path, int width) {
+// A raster of a nearby width: the closest one at least as wide, else the widest narrower one,
+// within a factor of two.
+SdlTexture* SdlTextureCache::StandInRaster(const std::string& path, int width) {
     int best = 0;
     for (int w : svgWidths[path]) {
         if (w * 2 < width || w > width * 2) continue;
@@ -118,66 +119,126 @@ const SdlTexture* SdlTextureCache::StandInRaster(const std::string& path, int wi
     if (best == 0) return nullptr;
     auto stand = svgs.find(path + "@" + std::to_string(best));
     if (stand == svgs.end() || !stand->second.texture) return nullptr;
-    stand->second.lastUse = frame;
-    usedStandIn = true;
     return &stand->second;
 }
 
 const SdlTexture* SdlTextureCache::Sprite(const std::string& path, const SpriteSource& src, float pixelsWide,
-                                          float pixelsHigh) {
+                                          float pixelsHigh, Wait mayWait) {
+    pending = false;
     if (!src.svg) {
         auto it = pngs.find(path);
         if (it == pngs.end()) {
             SdlTexture t;
-            SDL_Surface* s = IMG_Load(src.file.string().c_str());
-            t.texture = Upload(s, &t.opaque);
-            if (s) {
-                t.w = t.contentW = s->w;
-                t.h = t.contentH = s->h;
-                SDL_FreeSurface(s);
-            }
+            Upload(PreparePicture(IMG_Load(src.file.string().c_str()), keepPixels), t);
             if (!t.texture) WarnOnce(path + "#load", "sprite " + path + ": " + IMG_GetError());
             it = pngs.emplace(path, t).first;
         }
         it->second.lastUse = frame;
         return it->second.texture ? &it->second : nullptr;
     }
+    const SvgSize size = SvgSizeFor(src, pixelsWide, pixelsHigh);
+    std::string key = SvgKey(path, size);
+    auto it = svgs.find(key);
+    if (it != svgs.end()) {
+        it->second.lastUse = frame;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    SvgWanted& want = svgWanted[key];
+    if (want.last != frame) want.run = want.last + 1 == frame ? want.run + 1 : 1;
+    want.last = frame;
+    PreparedPicture ready;
+    if (alwaysSettled) {
+        // Drawn once and looked at: the exact raster, now.
+        if (!workers || !workers->Wait(key, &ready))
+            ready = RasteriseSvgFile(src.file, size.width, size.height, keepPixels);
+        return StoreSvg(path, src, size, std::move(key), std::move(ready));
+    }
+    if (workers && workers->TakeIfDone(key, &ready)) return StoreSvg(path, src, size, std::move(key), std::move(ready));
+    // While a size keeps changing (a pop or a zoom) a raster of a nearby width stands in; one
+    // that has held for a few frames gets its own sharp raster, made in the background.
+    if (SdlTexture* stand = StandInRaster(path, size.width)) {
+        if (want.run >= kSettleFrames) RequestSvg(key, src.file, size);
+        stand->lastUse = frame;
+        usedStandIn = true;
+        return stand;
+    }
+    RequestSvg(key, src.file, size);
+    if (mayWait == Wait::Defer) {
+        // Something fading in can show a frame later rather than stall this one.
+        usedStandIn = true;
+        pending = true;
+        return nullptr;
+    }
+    if (!workers->Wait(key, &ready)) ready = RasteriseSvgFile(src.file, size.width, size.height, keepPixels);
+    return StoreSvg(path, src, size, std::move(key), std::move(ready));
+}
+
+SdlTextureCache::SvgSize SdlTextureCache::SvgSizeFor(const SpriteSource& src, float pixelsWide, float pixelsHigh) {
     const float scale = std::max(pixelsWide / src.nativeSize.x, pixelsHigh / src.nativeSize.y);
     const int width = SvgRasterWidth(std::max(1.0f, src.nativeSize.x * scale));
-    std::string key = path + "@" + std::to_string(width);
-    auto it = svgs.find(key);
-    if (it == svgs.end()) {
-        // A size asked for two frames running has settled and gets its own sharp raster.
-        uint64_t& wanted = svgWanted[key];
-        const bool settled = alwaysSettled || wanted + 1 == frame;
-        wanted = frame;
-        if (!settled)
-            if (const SdlTexture* stand = StandInRaster(path, width)) return stand;
-        SdlTexture t;
-        SDL_RWops* rw = SDL_RWFromFile(src.file.string().c_str(), "rb");
-        SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
-        if (rw) SDL_RWclose(rw);
-        t.texture = Upload(s, &t.opaque);
-        if (s) {
-            t.w = t.contentW = s->w;
-            t.h = t.contentH = s->h;
-            // The raster is rounded up to whole pixels; leave out a last row the picture only
-            // partly covers, or it shows as a faint line at the edge.
-            const float exactH = src.nativeSize.y * static_cast<float>(width) / src.nativeSize.x;
-            t.contentH = std::clamp(static_cast<int>(std::floor(exactH + 0.05f)), 1, t.h);
-            SDL_FreeSurface(s);
-        }
-        if (!t.texture) WarnOnce(path + "#load", "sprite " + path + ": cannot rasterise " + src.file.string());
-        t.base = path;
-        t.size = width;
-        svgWidths[path].push_back(width);
-        it = svgs.emplace(std::move(key), t).first;
+    // Drawn out of its own proportions: rasterised stretched to the size it shows at, so it is
+    // still copied pixel for pixel.
+    const float ownHigh = src.nativeSize.y * pixelsWide / src.nativeSize.x;
+    if (std::fabs(ownHigh - pixelsHigh) > 1.5f && pixelsWide >= 1.0f && pixelsHigh >= 1.0f)
+        return {SvgRasterWidth(pixelsWide), SvgRasterWidth(pixelsHigh)};
+    return {width, 0};
+}
+
+std::string SdlTextureCache::SvgKey(const std::string& path, SvgSize size) {
+    std::string key = path + "@" + std::to_string(size.width);
+    if (size.height > 0) {
+        key += 'x';
+        key += std::to_string(size.height);
     }
-    it->second.lastUse = frame;
+    return key;
+}
+
+void SdlTextureCache::RequestSvg(const std::string& key, const std::filesystem::path& file, SvgSize size) {
+    if (!workers) workers = std::make_unique<SdlRasterWorkers>(kRasterThreads);
+    workers->Request(key, file, size.width, size.height, keepPixels);
+}
+
+const SdlTexture* SdlTextureCache::StoreSvg(const std::string& path, const SpriteSource& src, SvgSize size,
+                                            std::string key, PreparedPicture picture) {
+    SdlTexture t;
+    Upload(std::move(picture), t);
+    if (t.texture && size.height == 0) {
+        // The raster is rounded up to whole pixels; leave out a last row the picture only
+        // partly covers, or it shows as a faint line at the edge.
+        const float exactH = src.nativeSize.y * static_cast<float>(size.width) / src.nativeSize.x;
+        t.contentH = std::clamp(static_cast<int>(std::floor(exactH + 0.05f)), 1, t.h);
+    } else if (!t.texture) {
+        WarnOnce(path + "#load", "sprite " + path + ": cannot rasterise " + src.file.string());
+    }
+    t.lastUse = frame;
+    if (size.height == 0) {
+        // Only rasters in the picture's own proportions stand in for one another.
+        t.base = path;
+        t.size = size.width;
+        svgWidths[path].push_back(size.width);
+    }
+    auto it = svgs.insert_or_assign(std::move(key), std::move(t)).first;
     return it->second.texture ? &it->second : nullptr;
 }
 
-const SdlTexture* SdlTextureCache::Text(const TextRun& run, int pixelSize) {
+void SdlTextureCache::Prefetch(const std::string& path, const SpriteSource& src, float pixelsWide, float pixelsHigh) {
+    if (!src.valid || !src.svg || alwaysSettled) return;
+    const SvgSize size = SvgSizeFor(src, pixelsWide, pixelsHigh);
+    std::string key = SvgKey(path, size);
+    if (svgs.count(key)) return;
+    PreparedPicture ready;
+    // Finished rasters are taken in a few a frame; one that is drawn sooner is taken then.
+    if (workers && workers->Requested(key)) {
+        if (adoptedThisFrame >= kAdoptedPerFrame || !workers->TakeIfDone(key, &ready)) return;
+        ++adoptedThisFrame;
+        StoreSvg(path, src, size, std::move(key), std::move(ready));
+        return;
+    }
+    RequestSvg(key, src.file, size);
+}
+
+const SdlTexture* SdlTextureCache::Text(const TextRun& run, int pixelSize, Wait mayWait) {
+    pending = false;
     std::string key;
     key.reserve(run.text.size() + 12);
     key += static_cast<char>('0' + static_cast<int>(run.font));
@@ -186,25 +247,27 @@ const SdlTexture* SdlTextureCache::Text(const TextRun& run, int pixelSize) {
     key += run.text;
     auto it = texts.find(key);
     if (it == texts.end()) {
+        // A screen full of new text fading in is set a few runs a frame rather than all at once.
+        if (mayWait == Wait::Defer && !alwaysSettled && textRunsThisFrame >= kTextRunsPerFrame) {
+            usedStandIn = true;
+            pending = true;
+            return nullptr;
+        }
+        ++textRunsThisFrame;
         SdlTexture t;
         SDL_Surface* s = fonts ? fonts->RenderRun(run.text, run.font, pixelSize, &t.baseline) : nullptr;
-        t.texture = Upload(s);
-        if (s) {
-            t.w = s->w;
-            t.h = s->h;
-            SDL_FreeSurface(s);
-        }
+        Upload(PreparePicture(s, keepPixels), t);
         it = texts.emplace(std::move(key), t).first;
     }
     it->second.lastUse = frame;
     return it->second.texture ? &it->second : nullptr;
 }
 
-SDL_Texture* SdlTextureCache::Disc(int radius) {
+const SdlTexture* SdlTextureCache::Disc(int radius) {
     auto it = discs.find(radius);
     if (it != discs.end()) {
         it->second.lastUse = frame;
-        return it->second.texture;
+        return it->second.texture ? &it->second : nullptr;
     }
     const int size = radius * 2;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -220,13 +283,11 @@ SDL_Texture* SdlTextureCache::Disc(int radius) {
                 px[y * (s->pitch / 4) + x] = (a << 24) | 0xFFFFFFu;
             }
         }
-        t.texture = Upload(s);
-        t.w = t.h = size;
-        SDL_FreeSurface(s);
+        Upload(PreparePicture(s, keepPixels), t);
     }
     t.lastUse = frame;
-    discs[radius] = t;
-    return t.texture;
+    SdlTexture& kept = discs[radius] = t;
+    return kept.texture ? &kept : nullptr;
 }
 
 void SdlTextureCache::Evict(std::unordered_map<std::string, SdlTexture>& cache, size_t cap) {
@@ -264,7 +325,7 @@ void SdlTextureCache::EndFrame() {
     Evict(svgs, kSvgCacheCap);
     if (svgWanted.size() > 1024)
         for (auto it = svgWanted.begin(); it != svgWanted.end();)
-            it = it->second + 2 < frame ? svgWanted.erase(it) : std::next(it);
+            it = it->second.last + 2 < frame ? svgWanted.erase(it) : std::next(it);
     r = nullptr;
     fonts = nullptr;
 }

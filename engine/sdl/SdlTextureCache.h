@@ -4,12 +4,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/PixelBlend.h"
+#include "engine/sdl/SdlRasterWorkers.h"
 
 namespace Engine {
 
@@ -27,6 +30,15 @@ struct SdlTexture {
     uint64_t lastUse = 0;
     std::string base;  // SVG rasters: the sprite path
     int size = 0;      // SVG rasters: the raster width
+    // A software frame buffer draws from a premultiplied copy of the pixels kept here.
+    std::shared_ptr<const std::vector<uint32_t>> cpu;
+    bool cpuOpaque = false;
+
+    bool HasPicture() const { return cpu != nullptr; }
+    // The whole picture, or only its covered part.
+    PremultipliedPicture Picture(bool content = false) const {
+        return {cpu ? cpu->data() : nullptr, content ? contentW : w, content ? contentH : h, w, cpuOpaque};
+    }
 };
 
 // Where a sprite's picture comes from and its size in its own units.
@@ -53,16 +65,34 @@ public:
     void Drop(bool rendererAlive);
 
     const SpriteSource& Source(const std::string& path);
-    // The sprite's texture for drawing it pixelsWide x pixelsHigh on screen; null when it cannot be made.
-    const SdlTexture* Sprite(const std::string& path, const SpriteSource& source, float pixelsWide, float pixelsHigh);
-    const SdlTexture* Text(const TextRun& run, int pixelSize);
+    // Whether a picture not rasterised yet may wait for a later frame (something fading in)
+    // or must be there now.
+    enum class Wait { Now, Defer };
+    // The sprite's texture for drawing it pixelsWide x pixelsHigh on screen; null when it cannot
+    // be made, or, with Defer, while it is being made (Pending() tells).
+    const SdlTexture* Sprite(const std::string& path, const SpriteSource& source, float pixelsWide, float pixelsHigh,
+                             Wait mayWait = Wait::Now);
+    // Starts making the raster of a sprite that is about to be seen, in the background.
+    void Prefetch(const std::string& path, const SpriteSource& source, float pixelsWide, float pixelsHigh);
+    // A text run's texture; with Defer, null while other new text has used this frame's share
+    // (Pending() tells).
+    const SdlTexture* Text(const TextRun& run, int pixelSize, Wait mayWait = Wait::Now);
     // A white disc with exact edge coverage, 2R pixels across.
-    SDL_Texture* Disc(int radius);
+    const SdlTexture* Disc(int radius);
+
+    // Keep a premultiplied copy of every picture made from now on, for drawing on the CPU.
+    void SetKeepPixels(bool keep) { keepPixels = keep; }
+    bool KeepsPixels() const { return keepPixels; }
 
     // Whether a stand-in raster was handed out since the flag was cleared: what was drawn with it
     // must be drawn again once its own raster is there.
-    void ClearStandInFlag() { usedStandIn = false; }
+    void ClearStandInFlag() {
+        usedStandIn = false;
+        pending = false;
+    }
     bool UsedStandIn() const { return usedStandIn; }
+    // The last Sprite or Text asked for something still to be made: nothing is drawn for it yet.
+    bool Pending() const { return pending; }
 
     // Deferred frames are drawn one at a time, far apart: treat every size as settled.
     void SetAlwaysSettled(bool settled) { alwaysSettled = settled; }
@@ -76,24 +106,43 @@ public:
     static int SvgRasterWidth(float pixels);
 
 private:
-    SDL_Texture* Upload(SDL_Surface* surface, bool* opaque = nullptr);
-    const SdlTexture* StandInRaster(const std::string& path, int width);
+    SDL_Texture* Upload(PreparedPicture&& picture, SdlTexture& into);
+    SdlTexture* StandInRaster(const std::string& path, int width);
+    // A raster's size: width x height when stretched out of the picture's proportions, else
+    // width wide and height 0.
+    struct SvgSize {
+        int width = 0, height = 0;
+    };
+    static SvgSize SvgSizeFor(const SpriteSource& source, float pixelsWide, float pixelsHigh);
+    static std::string SvgKey(const std::string& path, SvgSize size);
+    void RequestSvg(const std::string& key, const std::filesystem::path& file, SvgSize size);
+    const SdlTexture* StoreSvg(const std::string& path, const SpriteSource& source, SvgSize size, std::string key,
+                               PreparedPicture picture);
     void Evict(std::unordered_map<std::string, SdlTexture>& cache, size_t cap);
 
     SDL_Renderer* r = nullptr;
     SdlFontLibrary* fonts = nullptr;
     uint64_t frame = 0;
     bool alwaysSettled = false;
+    bool keepPixels = false;
     bool usedStandIn = false;
+    bool pending = false;
+    int textRunsThisFrame = 0;
+    int adoptedThisFrame = 0;
     const Resources* sourcesFrom = nullptr;
     std::unordered_map<std::string, SpriteSource> sources;
     std::unordered_map<std::string, SdlTexture> pngs;
     std::unordered_map<std::string, SdlTexture> svgs;
     std::unordered_map<std::string, std::vector<int>> svgWidths;  // raster widths cached per path
-    std::unordered_map<std::string, uint64_t> svgWanted;          // path@width -> last frame asked for
+    struct SvgWanted {
+        uint64_t last = 0;  // the last frame it was asked for
+        int run = 0;        // frames running it was asked for
+    };
+    std::unordered_map<std::string, SvgWanted> svgWanted;  // by path@width
     std::unordered_map<std::string, SdlTexture> texts;
     std::unordered_map<int, SdlTexture> discs;  // by radius in pixels
     std::unordered_set<std::string> warned;
+    std::unique_ptr<SdlRasterWorkers> workers;  // made with the first background raster
 };
 
 }  // namespace Engine

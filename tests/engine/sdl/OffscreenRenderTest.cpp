@@ -1,11 +1,13 @@
 // Renders a small scene through the real SDL backend and looks at the pixels.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/scene/FadeGroup.h"
 #include "engine/scene/Image.h"
@@ -85,6 +87,11 @@ protected:
         diamond->localRotation = 45;
         diamond->AddComponent<Image>()->color = Color(0, 1, 1, 1);
 
+        // Pictures turned and stretched are resampled rather than copied.
+        Box(Scene(), "Turned", {-350, -200}, {120, 120})->localRotation = 30;
+        Scene()->FindDeep("Turned")->AddComponent<Image>("Sprites/Badge");
+        Box(Scene(), "Stretched", {400, -200}, {200, 80})->AddComponent<Image>("Sprites/Badge");
+
         // A rounded mask over a yellow square larger than it.
         Node* window = Box(Scene(), "Window", {300, -600}, {300, 300});
         window->AddComponent<Image>()->cornerRadius = 120;
@@ -129,6 +136,12 @@ protected:
         ExpectColor(At(pixels, {0, -600 + 85}), Color(0, 1, 1), "diamond tip");
         ExpectColor(At(pixels, {60, -600 + 60}), black, "beside the diamond");
         ExpectColor(At(pixels, {-60, -600 - 60}), black, "beside the diamond, opposite side");
+
+        ExpectColor(At(pixels, {-350, -200}), Color::Hex(0x00C040), "turned badge");
+        ExpectColor(At(pixels, {-350 + 40, -200 - 40}), Color::Hex(0x00C040), "turned badge towards a corner");
+        ExpectColor(At(pixels, {-350 + 56, -200 + 56}), black, "beside the turned badge");
+        ExpectColor(At(pixels, {400 + 90, -200}), Color::Hex(0x00C040), "stretched badge near its end");
+        ExpectColor(At(pixels, {400 + 110, -200}), black, "past the stretched badge");
 
         ExpectColor(At(pixels, {300, -600}), Color(1, 1, 0), "masked child");
         ExpectColor(At(pixels, {300 - 140, -600}), Color(1, 1, 0), "masked child near the edge");
@@ -248,6 +261,9 @@ TEST_F(OffscreenRenderTest, RedrawingOnlyWhatChangedGivesTheFullFrame) {
     Node* inside = window->FindDeep("Inside");
     ASSERT_NE(inside, nullptr);
     auto* faded = Scene()->FindDeep("Faded")->GetComponent<FadeGroup>();
+    Node* turned = Scene()->FindDeep("Turned");
+    ASSERT_NE(turned, nullptr);
+    auto* stretched = Scene()->FindDeep("Stretched")->GetComponent<Image>();
 
     PixelBuffer incremental, full;
     for (int frame = 1; frame <= 40; ++frame) {
@@ -256,6 +272,8 @@ TEST_F(OffscreenRenderTest, RedrawingOnlyWhatChangedGivesTheFullFrame) {
         if (frame % 3 == 0) counter->text = std::to_string(frame * 7);
         inside->anchoredPosition = {static_cast<float>(frame % 10) * 12.0f - 60.0f, 0};
         faded->alpha = 0.2f + 0.02f * static_cast<float>(frame);
+        turned->localRotation = 30.0f + 7.0f * static_cast<float>(frame);
+        stretched->color = Color(1, 1, 1, 1.0f - 0.015f * static_cast<float>(frame));
         if (frame == 25) mover->SetActive(false);  // gone: its last place must be cleared
         platform.PumpEvents(*runtime);
         Step();
@@ -269,6 +287,63 @@ TEST_F(OffscreenRenderTest, RedrawingOnlyWhatChangedGivesTheFullFrame) {
         for (size_t i = 0; i < full.argb.size(); ++i) differ += incremental.argb[i] != full.argb[i];
         EXPECT_EQ(differ, 0u) << "frame " << frame;
     }
+}
+
+// A picture seen for the first time is rasterised in the background: one fading in may show
+// a few frames late, but an opaque one is there in its first frame.
+TEST_F(OffscreenRenderTest, APictureFadingInShowsWhenItsRasterIsReadyAnOpaqueOneAtOnce) {
+    std::string error;
+    ASSERT_TRUE(Open(true, &error)) << error;
+    runtime->SetClearColor(Color::Black());
+    Box(Scene(), "Solid", {-300, 0}, {180, 180})->AddComponent<Image>("Sprites/Badge");
+    Box(Scene(), "Fading", {300, 0}, {260, 260})->AddComponent<Image>("Sprites/Badge")->color = Color(1, 1, 1, 0.5f);
+    platform.PumpEvents(*runtime);
+    Step();
+    PixelBuffer pixels;
+    ASSERT_TRUE(platform.ReadPixels(pixels));
+    ExpectColor(At(pixels, {-300, 0}), Color::Hex(0x00C040), "opaque picture, first frame");
+
+    const Color halfBadge = Color::Hex(0x00C040) * Color(0.5f, 0.5f, 0.5f, 1);
+    bool shown = false;
+    for (int frame = 0; frame < 2000 && !shown; ++frame) {
+        Step();
+        ASSERT_TRUE(platform.ReadPixels(pixels));
+        const Color c = At(pixels, {300, 0});
+        shown = std::fabs(c.g - halfBadge.g) < 0.03f && std::fabs(c.b - halfBadge.b) < 0.03f;
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(shown) << "the fading picture never appeared";
+    ExpectColor(At(pixels, {-300, 0}), Color::Hex(0x00C040), "opaque picture, later");
+}
+
+// A screen of new labels fading in is set over a few frames; an opaque label is there at once.
+TEST_F(OffscreenRenderTest, NewFadingLabelsAllShowWithinAFewFramesAnOpaqueOneAtOnce) {
+    std::string error;
+    ASSERT_TRUE(Open(true, &error)) << error;
+    runtime->SetClearColor(Color::Black());
+    auto* solid = Box(Scene(), "Solid", {0, 800}, {1000, 120})->AddComponent<Text>("HEMEN", 80.0f, FontStyle::Bold);
+    solid->color = Color::White();
+    const char* words[] = {"BİR", "İKİ", "ÜÇ", "DÖRT", "BEŞ", "ALTI"};
+    for (int i = 0; i < 6; ++i) {
+        Node* n = Box(Scene(), words[i], {0, 500.0f - 220.0f * static_cast<float>(i)}, {1000, 120});
+        n->AddComponent<Text>(words[i], 80.0f, FontStyle::Bold)->color = Color(1, 1, 1, 0.8f);
+    }
+    auto lit = [&](const PixelBuffer& pixels, float canvasY) {
+        int count = 0;
+        for (int y = static_cast<int>(Pixel({0, canvasY + 50}).y); y < static_cast<int>(Pixel({0, canvasY - 50}).y);
+             ++y)
+            for (int x = static_cast<int>(Pixel({-500, 0}).x); x < static_cast<int>(Pixel({500, 0}).x); ++x)
+                count += pixels.At(x, y).r > 0.4f;
+        return count;
+    };
+    platform.PumpEvents(*runtime);
+    PixelBuffer pixels;
+    Step();
+    ASSERT_TRUE(platform.ReadPixels(pixels));
+    EXPECT_GT(lit(pixels, 800), 200) << "the opaque label, first frame";
+    Step(6);
+    ASSERT_TRUE(platform.ReadPixels(pixels));
+    for (int i = 0; i < 6; ++i) EXPECT_GT(lit(pixels, 500.0f - 220.0f * static_cast<float>(i)), 100) << words[i];
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+
+// A picture made ready for upload away from the frame: the pixels in the format textures are
+// made from, and, for a software frame buffer, their premultiplied copy.
+struct PreparedPicture {
+    SDL_Surface* surface = nullptr;  // ARGB8888, straight alpha; owned
+    std::shared_ptr<const std::vector<uint32_t>> premultiplied;
+    bool opaque = false;
+
+    PreparedPicture() = default;
+    PreparedPicture(PreparedPicture&& o) noexcept;
+    PreparedPicture& operator=(PreparedPicture&& o) noexcept;
+    PreparedPicture(const PreparedPicture&) = delete;
+    PreparedPicture& operator=(const PreparedPicture&) = delete;
+    ~PreparedPicture();
+};
+
+// Converts a freshly made surface (taking it) for upload: safe on any thread.
+PreparedPicture PreparePicture(SDL_Surface* surface, bool keepPremultiplied);
+
+// The SVG document with its root sized width x height and its view box stretched over that
+// whole size, for a picture drawn out of its own proportions; empty if the root has no size
+// or view box to go by.
+std::string StretchedSvg(const std::string& svg, int width, int height);
+
+// An SVG file rasterised width pixels wide (height 0: in its own proportions) or stretched to
+// width x height.
+PreparedPicture RasteriseSvgFile(const std::filesystem::path& file, int width, int height, bool keepPremultiplied);
+
+// SVG rasters made on background threads, so a large picture seen for the first time does
+// not hold up the frame it appears in. The renderer asks for a raster by key, picks up what
+// is finished at the start of a frame, and waits only for a picture it cannot do without.
+// Jobs still running when it goes are finished and thrown away.
+class SdlRasterWorkers {
+public:
+    explicit SdlRasterWorkers(int threads);
+    ~SdlRasterWorkers();
+    SdlRasterWorkers(const SdlRasterWorkers&) = delete;
+    SdlRasterWorkers& operator=(const SdlRasterWorkers&) = delete;
+
+    // Starts rasterising file at width pixels under key, unless it is already queued or done.
+    void Request(const std::string& key, const std::filesystem::path& file, int width, int height,
+                 bool keepPremultiplied);
+    bool Requested(const std::string& key) const;
+    // The finished raster of key, if it is done (an empty picture if it could not be made).
+    bool TakeIfDone(const std::string& key, PreparedPicture* out);
+    // The raster of key, waiting for it (or making it here if no worker has started it); false
+    // if it was never requested.
+    bool Wait(const std::string& key, PreparedPicture* out);
+    // Forgets queued jobs and finished rasters (the textures they were for are gone).
+    void Clear();
+
+private:
+    struct Job {
+        std::string key;
+        std::filesystem::path file;
+        int width = 0, height = 0;
+        bool keep = false;
+        uint64_t generation = 0;
+    };
+    void Run();
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable finished;
+    std::deque<Job> queue;
+    std::unordered_map<std::string, uint64_t> inFlight;  // queued or running, by generation
+    std::unordered_map<std::string, PreparedPicture> done;
+    uint64_t generation = 0;
+    bool stopping = false;
+    std::vector<std::thread> threads;
+};
+
+}  // namespace Engine
