@@ -44,9 +44,11 @@ void ExpectExactly(const DictionaryIndex& index, const std::string& text, const 
     EXPECT_EQ(index.WordCount(), words.size());
     for (const std::string& word : words) {
         EXPECT_TRUE(index.Contains(text, word)) << word;
-        for (const std::string& near : {word + "x", word.substr(0, word.size() - 1), "a" + word, word + "\r"})
-            if (std::find(words.begin(), words.end(), near) == words.end())
+        for (const std::string& near : {word + "x", word.substr(0, word.size() - 1), "a" + word, word + "\r"}) {
+            if (std::find(words.begin(), words.end(), near) == words.end()) {
                 EXPECT_FALSE(index.Contains(text, near)) << near;
+            }
+        }
     }
     EXPECT_FALSE(index.Contains(text, ""));
     EXPECT_FALSE(index.Contains(text, "\xFF\xFF"));
