@@ -129,7 +129,13 @@ PreparedPicture RasteriseSvgFile(const std::filesystem::path& file, int width, i
 }
 
 SdlRasterWorkers::SdlRasterWorkers(int count) {
-    for (int i = 0; i < count; ++i) threads.emplace_back([this] { Run(); });
+    for (int i = 0; i < count; ++i)
+        threads.emplace_back([this] {
+            Run();
+            // SDL keeps a per-thread error text that only its own threads free when they end;
+            // the rasteriser may have set one on this thread.
+            SDL_TLSCleanup();
+        });
 }
 
 SdlRasterWorkers::~SdlRasterWorkers() {
