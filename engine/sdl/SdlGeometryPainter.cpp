@@ -208,4 +208,41 @@ void SdlGeometryPainter::DrawUprightRounded(float px0, float py0, float px1, flo
     FillRectPixels({x0, y0 + cy, w, h - 2 * cy}, c);
 }
 
+void SdlGeometryPainter::FreeGeometry(const DrawCommand& cmd, Color color, const Affine& canvasToPixel) {
+    if (cmd.vertices.empty()) return;
+    SDL_Texture* texture = nullptr;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    vertices.clear();
+    for (const Vertex& v : cmd.vertices) {
+        Vec2 p = canvasToPixel.Apply(v.position);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+        vertices.push_back({{p.x, p.y}, ToSdl(v.color * color), {v.uv.x, v.uv.y}});
+    }
+    const SdlTexture* picture = nullptr;
+    if (!cmd.texture.empty()) {
+        const SpriteSource& src = cache->Source(cmd.texture);
+        if (src.valid)
+            if (const SdlTexture* t = cache->Sprite(cmd.texture, src, maxX - minX, maxY - minY)) {
+                texture = t->texture;
+                picture = t;
+            }
+    }
+    indices.clear();
+    if (cmd.indices.empty()) {
+        for (int i = 0; i + 2 < static_cast<int>(cmd.vertices.size()); i += 3)
+            indices.insert(indices.end(), {i, i + 1, i + 2});
+    } else {
+        const int count = static_cast<int>(cmd.vertices.size());
+        for (int i : cmd.indices)
+            if (i >= 0 && i < count) indices.push_back(i);
+        indices.resize(indices.size() / 3 * 3);
+    }
+    // Particles and trails: small triangles, far cheaper filled into a software frame buffer.
+    if (TrianglesDirect(texture ? picture : nullptr)) return;
+    Geometry(texture);
+}
+
 }  // namespace Engine

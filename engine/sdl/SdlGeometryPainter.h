@@ -5,12 +5,17 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/PixelBlend.h"
 
 namespace Engine {
 
 class SdlTextureCache;
 struct SdlTexture;
+
+inline SDL_Color ToSdl(const Color& c) {
+    return {c.R8(), c.G8(), c.B8(), c.A8()};
+}
 
 // Fills pixels through the SDL renderer: triangle lists, convex polygons with a feathered edge,
 // textured polygons, whole-pixel rectangles and rounded rectangles made of disc corners. The
@@ -26,6 +31,9 @@ public:
     bool Direct(PixelRect* clip);
     const PixelSpan& Screen() const { return *screen; }
 
+    // A command's own triangles (particles, trails), placed by canvasToPixel and tinted by color,
+    // filled straight into a software frame buffer when it is the target.
+    void FreeGeometry(const DrawCommand& cmd, Color color, const Affine& canvasToPixel);
     // The triangles in Vertices()/Indices(), textured or not.
     void Geometry(SDL_Texture* texture);
     std::vector<SDL_Vertex>& Vertices() { return vertices; }

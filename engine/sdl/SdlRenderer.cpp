@@ -21,15 +21,7 @@
 
 namespace Engine {
 
-namespace {
-
 using namespace ShapeGeometry;
-
-SDL_Color ToSdl(const Color& c) {
-    return {c.R8(), c.G8(), c.B8(), c.A8()};
-}
-
-}  // namespace
 
 struct SdlRenderer::Impl {
     std::shared_ptr<SdlContextSlot> slot;
@@ -271,47 +263,6 @@ struct SdlRenderer::Impl {
         }
     }
 
-    // ---- free geometry ----
-
-    void DrawGeometry(const DrawCommand& cmd, Color color) {
-        if (cmd.vertices.empty()) return;
-        SDL_Texture* texture = nullptr;
-        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-        auto& vertices = painter.Vertices();
-        auto& indices = painter.Indices();
-        vertices.clear();
-        for (const Vertex& v : cmd.vertices) {
-            Vec2 p = canvasToPixel.Apply(v.position);
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-            vertices.push_back({{p.x, p.y}, ToSdl(v.color * color), {v.uv.x, v.uv.y}});
-        }
-        const SdlTexture* picture = nullptr;
-        if (!cmd.texture.empty()) {
-            const SpriteSource& src = cache.Source(cmd.texture);
-            if (src.valid)
-                if (const SdlTexture* t = cache.Sprite(cmd.texture, src, maxX - minX, maxY - minY)) {
-                    texture = t->texture;
-                    picture = t;
-                }
-        }
-        indices.clear();
-        if (cmd.indices.empty()) {
-            for (int i = 0; i + 2 < static_cast<int>(cmd.vertices.size()); i += 3)
-                indices.insert(indices.end(), {i, i + 1, i + 2});
-        } else {
-            const int count = static_cast<int>(cmd.vertices.size());
-            for (int i : cmd.indices)
-                if (i >= 0 && i < count) indices.push_back(i);
-            indices.resize(indices.size() / 3 * 3);
-        }
-        // Particles and trails: small triangles, far cheaper filled into a software frame buffer.
-        if (painter.TrianglesDirect(texture ? picture : nullptr)) return;
-        painter.Geometry(texture);
-    }
-
     // ---- commands ----
 
     void DrawOne(const DrawCommand& cmd, const SDL_Rect* bound) {
@@ -319,7 +270,7 @@ struct SdlRenderer::Impl {
         if (color.a <= 0.0f) return;
         if (!SetClip(cmd, bound)) return;
         if (cmd.kind == DrawKind::Geometry) {
-            DrawGeometry(cmd, color);
+            painter.FreeGeometry(cmd, color, canvasToPixel);
             return;
         }
         Affine m = canvasToPixel * cmd.transform;
