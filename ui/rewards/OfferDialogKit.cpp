@@ -1,6 +1,9 @@
 #include "ui/rewards/OfferDialogKit.h"
 
+#include "core/analytics/AnalyticsSink.h"
+#include "core/data/DataManager.h"
 #include "core/localization/StringService.h"
+#include "core/logic/GameEventPublisher.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Image.h"
 #include "engine/scene/Node.h"
@@ -9,7 +12,9 @@
 #include "engine/time/Tween.h"
 #include "ui/Palette.h"
 #include "ui/dialogs/DialogKit.h"
+#include "ui/header/HeaderCanvasManager.h"
 #include "ui/rewards/RewardDialogUI.h"
+#include "ui/rewards/RewardDialogUiSegmentB.h"
 
 using namespace Engine;
 
@@ -110,6 +115,19 @@ void TurnForever(Node* node) {
     if (!node) return;
     node->localRotation = 0.0f;
     TweenRotate(node, -360.0f, kLightTurnSeconds).SetEase(Ease::Linear).SetLoops(-1);
+}
+
+void ClaimCoins(Node* from, int coins, Enums::RewardSource source, DialogFadeInOutHandler* fader) {
+    if (auto* header = HeaderCanvasManager::Instance())
+        header->AnimateReceivedCoins(from, coins, &RewardSegmentBGoldAnimationHelper::CoinAnimationCallback);
+    else if (auto* data = Data::DataManager::Instance())
+        data->AddCoins(coins);
+    Analytics::AnalyticsSink::Instance().Report("resourceEarned", {{"resource", std::string("coin")},
+                                                                   {"amount", static_cast<int64_t>(coins)},
+                                                                   {"source", static_cast<int64_t>(source)}});
+    Analytics::AnalyticsSink::Instance().Report("screen", {{"name", std::string("LevelFinish")}});
+    if (auto* hub = Logic::GameEventPublisher::Instance()) hub->RewardClaimed();
+    DialogKit::CloseDialog(fader);
 }
 
 }  // namespace Core::Ui::OfferDialogKit

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "core/enums/RewardSource.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
 #include "ui/UiKit.h"
@@ -63,6 +64,10 @@ OfferButtons MakeOfferButtons(Engine::Node* panel, Dialog* dialog) {
             if (ref) ref->GetRewardButton();
         });
 }
+
+// An offer's coins claimed: flown from `from` to the header's counter (straight into the wallet when
+// there is no header), reported, and the dialog closed.
+void ClaimCoins(Engine::Node* from, int coins, Enums::RewardSource source, DialogFadeInOutHandler* fader);
 
 }  // namespace OfferDialogKit
 

@@ -5,7 +5,6 @@
 #include "core/ads/AdsManager.h"
 #include "core/analytics/AnalyticsSink.h"
 #include "core/localization/StringService.h"
-#include "core/logic/GameEventPublisher.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/FadeGroup.h"
 #include "engine/scene/Image.h"
@@ -17,7 +16,6 @@
 #include "ui/dialogs/DialogFadeInOutHandler.h"
 #include "ui/dialogs/DialogKit.h"
 #include "ui/dialogs/UiSounds.h"
-#include "ui/header/HeaderCanvasManager.h"
 #include "ui/progressmap/NewProgressMapUi.h"
 #include "ui/rewards/OfferDialogKit.h"
 #include "ui/rewards/RewardDialogUI.h"
@@ -144,16 +142,7 @@ void RewardDialogUiSegmentB::Close() {
     if (auto* map = NewProgressMapUi::Instance()) map->ShowChests();
     x2Button->GetNode()->SetActive(false);
     continueButton->GetNode()->SetActive(false);
-    if (auto* header = HeaderCanvasManager::Instance())
-        header->AnimateReceivedCoins(coinPicture, coinCount, &RewardSegmentBGoldAnimationHelper::CoinAnimationCallback);
-    else if (auto* data = Data::DataManager::Instance())
-        data->AddCoins(coinCount);
-    Analytics::AnalyticsSink::Instance().Report("resourceEarned", {{"resource", std::string("coin")},
-                                                                   {"amount", static_cast<int64_t>(coinCount)},
-                                                                   {"source", static_cast<int64_t>(rewardSource)}});
-    Analytics::AnalyticsSink::Instance().Report("screen", {{"name", std::string("LevelFinish")}});
-    if (auto* hub = Logic::GameEventPublisher::Instance()) hub->RewardClaimed();
-    DialogKit::CloseDialog(fader);
+    OfferDialogKit::ClaimCoins(coinPicture, coinCount, rewardSource, fader);
 }
 
 void RewardDialogUiSegmentB::GrantUnclaimed() {

@@ -3,7 +3,6 @@
 #include "core/ads/AdsManager.h"
 #include "core/analytics/AnalyticsSink.h"
 #include "core/localization/StringService.h"
-#include "core/logic/GameEventPublisher.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/FadeGroup.h"
 #include "engine/scene/Image.h"
@@ -14,7 +13,6 @@
 #include "ui/dialogs/DialogFadeInOutHandler.h"
 #include "ui/dialogs/DialogKit.h"
 #include "ui/dialogs/UiSounds.h"
-#include "ui/header/HeaderCanvasManager.h"
 #include "ui/rewards/OfferDialogKit.h"
 #include "ui/rewards/RewardDialogUI.h"
 #include "ui/rewards/RewardDialogUiSegmentB.h"
@@ -161,16 +159,7 @@ void RewardDialogUiSegmentC::Close() {
     x2Button->GetNode()->SetActive(false);
     continueButton->GetNode()->SetActive(false);
     Node* from = rewarded ? secondPile : firstPile;
-    if (auto* header = HeaderCanvasManager::Instance())
-        header->AnimateReceivedCoins(from, coinCount, &RewardSegmentBGoldAnimationHelper::CoinAnimationCallback);
-    else if (auto* data = Data::DataManager::Instance())
-        data->AddCoins(coinCount);
-    Analytics::AnalyticsSink::Instance().Report("resourceEarned", {{"resource", std::string("coin")},
-                                                                   {"amount", static_cast<int64_t>(coinCount)},
-                                                                   {"source", static_cast<int64_t>(rewardSource)}});
-    Analytics::AnalyticsSink::Instance().Report("screen", {{"name", std::string("LevelFinish")}});
-    if (auto* hub = Logic::GameEventPublisher::Instance()) hub->RewardClaimed();
-    DialogKit::CloseDialog(fader);
+    OfferDialogKit::ClaimCoins(from, coinCount, rewardSource, fader);
 }
 
 void RewardDialogUiSegmentC::GrantUnclaimed() {
