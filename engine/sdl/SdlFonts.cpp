@@ -11,6 +11,11 @@ namespace Engine {
 namespace {
 
 constexpr size_t kMaxOpenFonts = 48;
+// Open faces kept per font file at sizes of their own. FreeType sets up hinting once per face
+// (0.3-0.6 ms before the first glyph), while moving an open face to another size costs a few
+// microseconds: text that grows or shrinks runs through many sizes, so past this many faces
+// the one used longest ago is moved to the size asked for instead of opening another.
+constexpr int kFacesPerFile = 4;
 
 const char* const kMainNames[4] = {"Quicksand-Light", "Quicksand-Regular", "Quicksand-Medium", "Quicksand-Bold"};
 const char* const kSystemMainDirs[] = {"/usr/share/fonts/truetype/quicksand/"};
@@ -109,11 +114,22 @@ TTF_Font* SdlFontLibrary::Font(FontStyle style, int face, int pixelSize) {
     const std::filesystem::path& file = files[static_cast<size_t>(face)];
     pixelSize = std::clamp(pixelSize, 1, 1024);
     const std::string key = file.string();
+    OpenFont* oldest = nullptr;
+    int faces = 0;
     for (auto& f : open) {
-        if (f.size == pixelSize && f.file == key) {
+        if (f.file != key) continue;
+        if (f.size == pixelSize) {
             f.lastUse = ++useCounter;
             return f.font;
         }
+        ++faces;
+        // The measuring size is used all the time; never move it.
+        if (f.size != kMeasureSize && (!oldest || f.lastUse < oldest->lastUse)) oldest = &f;
+    }
+    if (oldest && faces >= kFacesPerFile && TTF_SetFontSize(oldest->font, pixelSize) == 0) {
+        oldest->size = pixelSize;
+        oldest->lastUse = ++useCounter;
+        return oldest->font;
     }
     if (open.size() >= kMaxOpenFonts) {
         // The measuring size is used all the time; never let it go.
