@@ -136,6 +136,25 @@ bool Premultiply(uint32_t* pixels, int width, int height, int stride) {
     return opaque;
 }
 
+void Unpremultiply(const uint32_t* pixels, int width, int height, int stride, uint32_t* out, int outStride) {
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = pixels + static_cast<ptrdiff_t>(y) * stride;
+        uint32_t* to = out + static_cast<ptrdiff_t>(y) * outStride;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = row[x];
+            const uint32_t a = p >> 24;
+            if (a == 255 || a == 0) {
+                to[x] = a == 0 ? 0 : p;
+                continue;
+            }
+            auto channel = [&](int shift) {
+                return std::min<uint32_t>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a);
+            };
+            to[x] = (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+        }
+    }
+}
+
 void Fill(const PixelSpan& dst, const PixelRect& clip, const PixelRect& area, PixelTint color) {
     const PixelRect box = area.Intersection(clip);
     if (box.Empty() || color.a == 0) return;

@@ -45,6 +45,9 @@ namespace PixelBlend {
 // Straight ARGB to premultiplied, in place; returns whether every pixel is opaque.
 bool Premultiply(uint32_t* pixels, int width, int height, int stride);
 
+// Premultiplied back to straight ARGB, into `out`: what was lost to rounding at low alpha stays lost.
+void Unpremultiply(const uint32_t* pixels, int width, int height, int stride, uint32_t* out, int outStride);
+
 // A solid colour over the rectangle.
 void Fill(const PixelSpan& dst, const PixelRect& clip, const PixelRect& area, PixelTint color);
 

@@ -112,16 +112,28 @@ void SdlGeometryPainter::FillFeathered(std::vector<Vec2> px, SDL_Color color) {
 // Triangles of a local polygon (convex, or a fan around its first point) with texture
 // coordinates across uvRect.
 void SdlGeometryPainter::FillTextured(const std::vector<Vec2>& local, const Affine& m, const Rect& uvRect,
-                                      SDL_Color color, SDL_Texture* texture, Vec2 uvScale) {
+                                      SDL_Color color, const SdlTexture* picture) {
     vertices.clear();
     indices.clear();
     for (Vec2 p : local) {
         Vec2 q = m.Apply(p);
-        float u = (uvRect.w != 0 ? (p.x - uvRect.x) / uvRect.w : 0.0f) * uvScale.x;
-        float v = (uvRect.h != 0 ? 1.0f - (p.y - uvRect.y) / uvRect.h : 0.0f) * uvScale.y;
+        float u = uvRect.w != 0 ? (p.x - uvRect.x) / uvRect.w : 0.0f;
+        float v = uvRect.h != 0 ? 1.0f - (p.y - uvRect.y) / uvRect.h : 0.0f;
         vertices.push_back({{q.x, q.y}, color, {u, v}});
     }
     for (int i = 1; i + 1 < static_cast<int>(local.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+    if (TrianglesDirect(picture)) return;
+    SDL_Texture* texture = picture ? cache->Texture(*picture) : nullptr;
+    if (picture && !texture) return;
+    if (picture) {
+        // SDL samples the whole texture; the picture may cover only part of it.
+        const float su = static_cast<float>(picture->contentW) / static_cast<float>(picture->w);
+        const float sv = static_cast<float>(picture->contentH) / static_cast<float>(picture->h);
+        for (SDL_Vertex& v : vertices) {
+            v.tex_coord.x *= su;
+            v.tex_coord.y *= sv;
+        }
+    }
     Geometry(texture);
 }
 
@@ -199,9 +211,11 @@ void SdlGeometryPainter::DrawUprightRounded(float px0, float py0, float px1, flo
                              {quarters[i].x, quarters[i].y, quarters[i].w, quarters[i].h}, corners[i].x, corners[i].y,
                              {c.r, c.g, c.b, c.a});
     } else {
-        SDL_SetTextureColorMod(disc->texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(disc->texture, c.a);
-        for (int i = 0; i < 4; ++i) SDL_RenderCopy(r, disc->texture, &quarters[i], &corners[i]);
+        SDL_Texture* texture = cache->Texture(*disc);
+        if (!texture) return;
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        for (int i = 0; i < 4; ++i) SDL_RenderCopy(r, texture, &quarters[i], &corners[i]);
     }
     FillRectPixels({x0 + cx, y0, w - 2 * cx, cy}, c);
     FillRectPixels({x0 + cx, y1 - cy, w - 2 * cx, cy}, c);
@@ -210,7 +224,6 @@ void SdlGeometryPainter::DrawUprightRounded(float px0, float py0, float px1, flo
 
 void SdlGeometryPainter::FreeGeometry(const DrawCommand& cmd, Color color, const Affine& canvasToPixel) {
     if (cmd.vertices.empty()) return;
-    SDL_Texture* texture = nullptr;
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     vertices.clear();
     for (const Vertex& v : cmd.vertices) {
@@ -224,11 +237,7 @@ void SdlGeometryPainter::FreeGeometry(const DrawCommand& cmd, Color color, const
     const SdlTexture* picture = nullptr;
     if (!cmd.texture.empty()) {
         const SpriteSource& src = cache->Source(cmd.texture);
-        if (src.valid)
-            if (const SdlTexture* t = cache->Sprite(cmd.texture, src, maxX - minX, maxY - minY)) {
-                texture = t->texture;
-                picture = t;
-            }
+        if (src.valid) picture = cache->Sprite(cmd.texture, src, maxX - minX, maxY - minY);
     }
     indices.clear();
     if (cmd.indices.empty()) {
@@ -241,8 +250,8 @@ void SdlGeometryPainter::FreeGeometry(const DrawCommand& cmd, Color color, const
         indices.resize(indices.size() / 3 * 3);
     }
     // Particles and trails: small triangles, far cheaper filled into a software frame buffer.
-    if (TrianglesDirect(texture ? picture : nullptr)) return;
-    Geometry(texture);
+    if (TrianglesDirect(picture)) return;
+    Geometry(picture ? cache->Texture(*picture) : nullptr);
 }
 
 }  // namespace Engine

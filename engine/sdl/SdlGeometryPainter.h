@@ -41,10 +41,10 @@ public:
 
     // Fills a convex pixel-space polygon with a one-pixel feathered edge for smooth borders.
     void FillFeathered(std::vector<Vec2> px, SDL_Color color);
-    // Triangles of a local polygon (convex, or a fan around its first point) with texture
-    // coordinates across uvRect.
+    // Triangles of a local polygon (convex, or a fan around its first point), textured by the
+    // picture (its covered part across uvRect) when there is one.
     void FillTextured(const std::vector<Vec2>& local, const Affine& m, const Rect& uvRect, SDL_Color color,
-                      SDL_Texture* texture, Vec2 uvScale = {1.0f, 1.0f});
+                      const SdlTexture* picture);
     void FillRectPixels(const SDL_Rect& box, SDL_Color c);
 
     // On the frame buffer itself, false when it is not the target: a picture covering `rect`

@@ -15,6 +15,13 @@ void PrefetchPictures(SdlTextureCache& cache, const DrawList& list, const std::v
         const DrawCommand& first = list.commands[units[u].begin];
         bool wanted = !box.Intersects(whole) && box.Intersects(near);
         for (size_t i = 0; !wanted && i < regions.size(); ++i) wanted = box.Intersects(regions[i]);
+        // Something on screen but fully transparent is most likely about to fade or pop in.
+        if (!wanted && box.Intersects(whole)) {
+            bool invisible = true;
+            for (size_t c = units[u].begin; invisible && c < units[u].end; ++c)
+                invisible = list.commands[c].color.a <= 0.0f;
+            wanted = invisible;
+        }
         // Cut away by its clip (a scrolled list, a map beyond its window): wanted when it would
         // sit near the screen without the clip.
         if (!wanted && box.Empty() && units[u].mask < 0 && first.kind == DrawKind::Sprite && first.hasClip) {
@@ -32,7 +39,7 @@ void PrefetchPictures(SdlTextureCache& cache, const DrawList& list, const std::v
         }
         for (size_t c = units[u].begin; c < units[u].end; ++c) {
             const DrawCommand& cmd = list.commands[c];
-            if (cmd.kind != DrawKind::Sprite || cmd.color.a <= 0.0f) continue;
+            if (cmd.kind != DrawKind::Sprite) continue;
             const SpriteSource& src = cache.Source(cmd.sprite);
             if (!src.valid || !src.svg) continue;
             const Rect rect =

@@ -180,11 +180,16 @@ struct SdlRenderer::Impl {
             int flip = SDL_FLIP_NONE;
             if (m.a < 0) flip |= SDL_FLIP_HORIZONTAL;
             if (m.d > 0) flip |= SDL_FLIP_VERTICAL;
-            SDL_SetTextureColorMod(tex->texture, tint.r, tint.g, tint.b);
-            SDL_SetTextureAlphaMod(tex->texture, tint.a);
-            // An opaque picture at full opacity covers what is under it: no blending needed.
-            SDL_SetTextureBlendMode(tex->texture,
-                                    tex->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            // Only what SDL draws needs the SDL texture, made on first use.
+            auto throughSdl = [&]() -> SDL_Texture* {
+                SDL_Texture* t = cache.Texture(*tex);
+                if (!t) return nullptr;
+                SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+                SDL_SetTextureAlphaMod(t, tint.a);
+                // An opaque picture at full opacity covers what is under it: no blending needed.
+                SDL_SetTextureBlendMode(t, tex->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                return t;
+            };
             if (flip == SDL_FLIP_NONE && amount >= 1.0f &&
                 std::fabs(dst.w - static_cast<float>(tex->contentW)) <= 1.0f &&
                 std::fabs(dst.h - static_cast<float>(tex->contentH)) <= 1.0f) {
@@ -197,14 +202,15 @@ struct SdlRenderer::Impl {
                     PixelBlend::Copy(painter.Screen(), clip, tex->Picture(true),
                                      {srcRect.x, srcRect.y, srcRect.w, srcRect.h}, exact.x, exact.y,
                                      {tint.r, tint.g, tint.b, tint.a});
-                else
-                    SDL_RenderCopy(r, tex->texture, &srcRect, &exact);
+                else if (SDL_Texture* t = throughSdl())
+                    SDL_RenderCopy(r, t, &srcRect, &exact);
             } else if (amount >= 1.0f && painter.PictureTransformed(*tex, rect, m, tint)) {
                 // Scaled or mirrored, straight into the frame buffer.
-            } else if (flip == SDL_FLIP_NONE) {
-                SDL_RenderCopyF(r, tex->texture, &srcRect, &dst);
-            } else {
-                SDL_RenderCopyExF(r, tex->texture, &srcRect, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            } else if (SDL_Texture* t = throughSdl()) {
+                if (flip == SDL_FLIP_NONE)
+                    SDL_RenderCopyF(r, t, &srcRect, &dst);
+                else
+                    SDL_RenderCopyExF(r, t, &srcRect, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
             }
             return;
         }
@@ -213,9 +219,7 @@ struct SdlRenderer::Impl {
         std::vector<Vec2> poly;
         bool fan = false;
         if (!FilledPolygon(cmd, rect, RoundedOutline(rect, 0.0f, 1), poly, fan)) return;
-        painter.FillTextured(poly, m, rect, tint, tex->texture,
-                             {static_cast<float>(tex->contentW) / static_cast<float>(tex->w),
-                              static_cast<float>(tex->contentH) / static_cast<float>(tex->h)});
+        painter.FillTextured(poly, m, rect, tint, tex);
     }
 
     // ---- text ----
@@ -251,13 +255,15 @@ struct SdlRenderer::Impl {
                                          {tint.r, tint.g, tint.b, tint.a});
                         continue;
                     }
-                    SDL_SetTextureColorMod(tex->texture, tint.r, tint.g, tint.b);
-                    SDL_SetTextureAlphaMod(tex->texture, tint.a);
-                    SDL_RenderCopyF(r, tex->texture, nullptr, &dst);
+                    SDL_Texture* t = cache.Texture(*tex);
+                    if (!t) continue;
+                    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+                    SDL_SetTextureAlphaMod(t, tint.a);
+                    SDL_RenderCopyF(r, t, nullptr, &dst);
                 } else {
                     Rect local{topLeft.x, topLeft.y - static_cast<float>(tex->h) * unitsPerPixel,
                                static_cast<float>(tex->w) * unitsPerPixel, static_cast<float>(tex->h) * unitsPerPixel};
-                    painter.FillTextured(RoundedOutline(local, 0.0f, 1), m, local, tint, tex->texture);
+                    painter.FillTextured(RoundedOutline(local, 0.0f, 1), m, local, tint, tex);
                 }
             }
         }

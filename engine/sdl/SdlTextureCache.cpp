@@ -51,33 +51,56 @@ void SdlTextureCache::WarnOnce(const std::string& key, const std::string& line) 
 void SdlTextureCache::Drop(bool rendererAlive) {
     auto drop = [&](auto& cache) {
         if (rendererAlive)
-            for (auto& entry : cache) SDL_DestroyTexture(entry.second.texture);
+            for (auto& entry : cache)
+                if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
         cache.clear();
     };
     drop(pngs);
     drop(svgs);
     drop(texts);
     drop(discs);
-    svgWidths.clear();
+    svgSizes.clear();
     svgWanted.clear();
     sources.clear();
     if (workers) workers->Clear();
 }
 
-SDL_Texture* SdlTextureCache::Upload(PreparedPicture&& picture, SdlTexture& t) {
-    if (!picture.surface) return nullptr;
-    t.texture = SDL_CreateTextureFromSurface(r, picture.surface);
-    if (t.texture) {
-        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+namespace {
+
+SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* surface) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(r, surface);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
+    return texture;
+}
+
+}  // namespace
+
+bool SdlTextureCache::Upload(PreparedPicture&& picture, SdlTexture& t) {
+    if (!picture.surface) return false;
     t.w = t.contentW = picture.surface->w;
     t.h = t.contentH = picture.surface->h;
     t.opaque = picture.opaque;
-    if (t.texture && keepPixels && picture.premultiplied) {
+    if (keepPixels && picture.premultiplied) {
+        // Drawn from these pixels; handing a large picture to SDL as well costs about a
+        // millisecond that is rarely needed.
         t.cpu = std::move(picture.premultiplied);
         t.cpuOpaque = picture.opaque;
+        return true;
     }
+    t.texture = MakeTexture(r, picture.surface);
+    return t.texture != nullptr;
+}
+
+SDL_Texture* SdlTextureCache::Texture(const SdlTexture& t) {
+    if (t.texture || !t.cpu || !r) return t.texture;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, t.w, t.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    PixelBlend::Unpremultiply(t.cpu->data(), t.w, t.h, t.w, static_cast<uint32_t*>(s->pixels), s->pitch / 4);
+    t.texture = MakeTexture(r, s);
+    SDL_FreeSurface(s);
     return t.texture;
 }
 
@@ -107,18 +130,31 @@ const SpriteSource& SdlTextureCache::Source(const std::string& path) {
     return sources.emplace(path, std::move(src)).first->second;
 }
 
-// A raster of a nearby width: the closest one at least as wide, else the widest narrower one,
-// within a factor of two.
-SdlTexture* SdlTextureCache::StandInRaster(const std::string& path, int width) {
-    int best = 0;
-    for (int w : svgWidths[path]) {
-        if (w * 2 < width || w > width * 2) continue;
-        bool better = best == 0 || (w >= width ? (best < width || w < best) : (best < width && w > best));
-        if (better) best = w;
+// A raster of a nearby size, in the picture's proportions or stretched: within a factor of two
+// each way, the closest one at least as large, else the largest smaller one. It is drawn
+// scaled to the size asked for.
+SdlTexture* SdlTextureCache::StandInRaster(const std::string& path, const SpriteSource& src, SvgSize size) {
+    auto high = [&](SvgSize s) {
+        return s.height > 0 ? static_cast<float>(s.height)
+                            : static_cast<float>(s.width) * src.nativeSize.y / src.nativeSize.x;
+    };
+    const float wantW = static_cast<float>(size.width), wantH = high(size);
+    const SvgSize* best = nullptr;
+    float bestScore = 0.0f;
+    for (const SvgSize& have : svgSizes[path]) {
+        const float kw = static_cast<float>(have.width) / wantW, kh = high(have) / wantH;
+        if (kw < 0.5f || kw > 2.0f || kh < 0.5f || kh > 2.0f) continue;
+        // Larger ones first (a picture drawn smaller stays sharp), then the nearest.
+        const float k = std::min(kw, kh);
+        const float score = k >= 1.0f ? 4.0f - std::max(kw, kh) : k;
+        if (!best || score > bestScore) {
+            best = &have;
+            bestScore = score;
+        }
     }
-    if (best == 0) return nullptr;
-    auto stand = svgs.find(path + "@" + std::to_string(best));
-    if (stand == svgs.end() || !stand->second.texture) return nullptr;
+    if (!best) return nullptr;
+    auto stand = svgs.find(SvgKey(path, *best));
+    if (stand == svgs.end() || !stand->second.Valid()) return nullptr;
     return &stand->second;
 }
 
@@ -129,19 +165,19 @@ const SdlTexture* SdlTextureCache::Sprite(const std::string& path, const SpriteS
         auto it = pngs.find(path);
         if (it == pngs.end()) {
             SdlTexture t;
-            Upload(PreparePicture(IMG_Load(src.file.string().c_str()), keepPixels), t);
-            if (!t.texture) WarnOnce(path + "#load", "sprite " + path + ": " + IMG_GetError());
+            if (!Upload(PreparePicture(IMG_Load(src.file.string().c_str()), keepPixels), t))
+                WarnOnce(path + "#load", "sprite " + path + ": " + IMG_GetError());
             it = pngs.emplace(path, t).first;
         }
         it->second.lastUse = frame;
-        return it->second.texture ? &it->second : nullptr;
+        return it->second.Valid() ? &it->second : nullptr;
     }
     const SvgSize size = SvgSizeFor(src, pixelsWide, pixelsHigh);
     std::string key = SvgKey(path, size);
     auto it = svgs.find(key);
     if (it != svgs.end()) {
         it->second.lastUse = frame;
-        return it->second.texture ? &it->second : nullptr;
+        return it->second.Valid() ? &it->second : nullptr;
     }
     SvgWanted& want = svgWanted[key];
     if (want.last != frame) want.run = want.last + 1 == frame ? want.run + 1 : 1;
@@ -156,7 +192,7 @@ const SdlTexture* SdlTextureCache::Sprite(const std::string& path, const SpriteS
     if (workers && workers->TakeIfDone(key, &ready)) return StoreSvg(path, src, size, std::move(key), std::move(ready));
     // While a size keeps changing (a pop or a zoom) a raster of a nearby width stands in; one
     // that has held for a few frames gets its own sharp raster, made in the background.
-    if (SdlTexture* stand = StandInRaster(path, size.width)) {
+    if (SdlTexture* stand = StandInRaster(path, src, size)) {
         if (want.run >= kSettleFrames) RequestSvg(key, src.file, size);
         stand->lastUse = frame;
         usedStandIn = true;
@@ -201,24 +237,22 @@ void SdlTextureCache::RequestSvg(const std::string& key, const std::filesystem::
 const SdlTexture* SdlTextureCache::StoreSvg(const std::string& path, const SpriteSource& src, SvgSize size,
                                             std::string key, PreparedPicture picture) {
     SdlTexture t;
-    Upload(std::move(picture), t);
-    if (t.texture && size.height == 0) {
+    const bool made = Upload(std::move(picture), t);
+    if (made && size.height == 0) {
         // The raster is rounded up to whole pixels; leave out a last row the picture only
         // partly covers, or it shows as a faint line at the edge.
         const float exactH = src.nativeSize.y * static_cast<float>(size.width) / src.nativeSize.x;
         t.contentH = std::clamp(static_cast<int>(std::floor(exactH + 0.05f)), 1, t.h);
-    } else if (!t.texture) {
+    } else if (!made) {
         WarnOnce(path + "#load", "sprite " + path + ": cannot rasterise " + src.file.string());
     }
     t.lastUse = frame;
-    if (size.height == 0) {
-        // Only rasters in the picture's own proportions stand in for one another.
-        t.base = path;
-        t.size = size.width;
-        svgWidths[path].push_back(size.width);
-    }
+    t.base = path;
+    t.size = size.width;
+    t.stretchedHeight = size.height;
+    if (auto& sizes = svgSizes[path]; std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
     auto it = svgs.insert_or_assign(std::move(key), std::move(t)).first;
-    return it->second.texture ? &it->second : nullptr;
+    return it->second.Valid() ? &it->second : nullptr;
 }
 
 void SdlTextureCache::Prefetch(const std::string& path, const SpriteSource& src, float pixelsWide, float pixelsHigh) {
@@ -260,14 +294,14 @@ const SdlTexture* SdlTextureCache::Text(const TextRun& run, int pixelSize, Wait 
         it = texts.emplace(std::move(key), t).first;
     }
     it->second.lastUse = frame;
-    return it->second.texture ? &it->second : nullptr;
+    return it->second.Valid() ? &it->second : nullptr;
 }
 
 const SdlTexture* SdlTextureCache::Disc(int radius) {
     auto it = discs.find(radius);
     if (it != discs.end()) {
         it->second.lastUse = frame;
-        return it->second.texture ? &it->second : nullptr;
+        return it->second.Valid() ? &it->second : nullptr;
     }
     const int size = radius * 2;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -287,7 +321,7 @@ const SdlTexture* SdlTextureCache::Disc(int radius) {
     }
     t.lastUse = frame;
     SdlTexture& kept = discs[radius] = t;
-    return kept.texture ? &kept : nullptr;
+    return kept.Valid() ? &kept : nullptr;
 }
 
 void SdlTextureCache::Evict(std::unordered_map<std::string, SdlTexture>& cache, size_t cap) {
@@ -303,8 +337,9 @@ void SdlTextureCache::Evict(std::unordered_map<std::string, SdlTexture>& cache, 
         auto it = cache.find(key);
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         if (!it->second.base.empty()) {
-            auto& widths = svgWidths[it->second.base];
-            widths.erase(std::remove(widths.begin(), widths.end(), it->second.size), widths.end());
+            auto& sizes = svgSizes[it->second.base];
+            sizes.erase(std::remove(sizes.begin(), sizes.end(), SvgSize{it->second.size, it->second.stretchedHeight}),
+                        sizes.end());
         }
         cache.erase(it);
     }
@@ -315,7 +350,7 @@ void SdlTextureCache::EndFrame() {
     if (discs.size() > kDiscCacheCap) {
         for (auto it = discs.begin(); it != discs.end();) {
             if (it->second.lastUse + 2 < frame) {
-                SDL_DestroyTexture(it->second.texture);
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
                 it = discs.erase(it);
             } else {
                 ++it;

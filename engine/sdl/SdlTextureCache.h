@@ -22,19 +22,23 @@ struct TextRun;
 
 // One cached texture: a PNG, an SVG raster at one width, a text run or a corner disc.
 struct SdlTexture {
-    SDL_Texture* texture = nullptr;
+    // On a software frame buffer pictures are drawn from `cpu`, and the SDL texture is made only
+    // when something must go through SDL after all (SdlTextureCache::Texture).
+    mutable SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     int contentW = 0, contentH = 0;  // the part the picture covers (an SVG raster's last row may be partial)
     int baseline = 0;                // text only
     bool opaque = false;             // every pixel fully covered: drawn without blending
     uint64_t lastUse = 0;
-    std::string base;  // SVG rasters: the sprite path
-    int size = 0;      // SVG rasters: the raster width
+    std::string base;         // SVG rasters: the sprite path
+    int size = 0;             // SVG rasters: the raster width
+    int stretchedHeight = 0;  // SVG rasters out of the picture's proportions: the raster height
     // A software frame buffer draws from a premultiplied copy of the pixels kept here.
     std::shared_ptr<const std::vector<uint32_t>> cpu;
     bool cpuOpaque = false;
 
     bool HasPicture() const { return cpu != nullptr; }
+    bool Valid() const { return texture != nullptr || cpu != nullptr; }
     // The whole picture, or only its covered part.
     PremultipliedPicture Picture(bool content = false) const {
         return {cpu ? cpu->data() : nullptr, content ? contentW : w, content ? contentH : h, w, cpuOpaque};
@@ -79,6 +83,9 @@ public:
     const SdlTexture* Text(const TextRun& run, int pixelSize, Wait mayWait = Wait::Now);
     // A white disc with exact edge coverage, 2R pixels across.
     const SdlTexture* Disc(int radius);
+    // The SDL texture of a cached picture, made now if it was kept only for the CPU; null when
+    // it cannot be made. Valid while the frame's renderer is.
+    SDL_Texture* Texture(const SdlTexture& t);
 
     // Keep a premultiplied copy of every picture made from now on, for drawing on the CPU.
     void SetKeepPixels(bool keep) { keepPixels = keep; }
@@ -106,13 +113,14 @@ public:
     static int SvgRasterWidth(float pixels);
 
 private:
-    SDL_Texture* Upload(PreparedPicture&& picture, SdlTexture& into);
-    SdlTexture* StandInRaster(const std::string& path, int width);
+    bool Upload(PreparedPicture&& picture, SdlTexture& into);
     // A raster's size: width x height when stretched out of the picture's proportions, else
     // width wide and height 0.
     struct SvgSize {
         int width = 0, height = 0;
+        bool operator==(const SvgSize&) const = default;
     };
+    SdlTexture* StandInRaster(const std::string& path, const SpriteSource& source, SvgSize size);
     static SvgSize SvgSizeFor(const SpriteSource& source, float pixelsWide, float pixelsHigh);
     static std::string SvgKey(const std::string& path, SvgSize size);
     void RequestSvg(const std::string& key, const std::filesystem::path& file, SvgSize size);
@@ -133,7 +141,7 @@ private:
     std::unordered_map<std::string, SpriteSource> sources;
     std::unordered_map<std::string, SdlTexture> pngs;
     std::unordered_map<std::string, SdlTexture> svgs;
-    std::unordered_map<std::string, std::vector<int>> svgWidths;  // raster widths cached per path
+    std::unordered_map<std::string, std::vector<SvgSize>> svgSizes;  // the rasters cached per path
     struct SvgWanted {
         uint64_t last = 0;  // the last frame it was asked for
         int run = 0;        // frames running it was asked for

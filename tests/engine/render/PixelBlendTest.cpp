@@ -48,6 +48,18 @@ TEST(PixelBlendTest, PremultiplyScalesColourByAlphaAndFindsOpaquePictures) {
 
     std::vector<uint32_t> opaque{0xFF000000u, 0xFFFFFFFFu};
     EXPECT_TRUE(PixelBlend::Premultiply(opaque.data(), 2, 1, 2));
+
+    // And back, for pictures that must be handed to SDL after all: within a step of the
+    // original where alpha leaves room for it.
+    std::vector<uint32_t> original{0x80FF8040u, 0xFF123456u, 0x00ABCDEFu, 0x10FFFFFFu};
+    std::vector<uint32_t> round = original, back(4, 0xDEADBEEFu);
+    PixelBlend::Premultiply(round.data(), 4, 1, 4);
+    PixelBlend::Unpremultiply(round.data(), 4, 1, 4, back.data(), 4);
+    EXPECT_TRUE(Near(back[0], original[0]));
+    EXPECT_EQ(back[1], original[1]);
+    EXPECT_EQ(back[2], 0u) << "nothing to recover where nothing shows";
+    EXPECT_EQ(back[3] >> 24, 0x10u);
+    EXPECT_EQ(back[3] & 0xFFFFFFu, 0xFFFFFFu) << "white stays white at low alpha";
 }
 
 TEST(PixelBlendTest, FillBlendsOverWhatIsThereInsideTheClipOnly) {
