@@ -297,6 +297,22 @@ void Transformed(const PixelSpan& dst, const PixelRect& clip, const PixelRect& b
     }
 }
 
+void MaskedOver(const PixelSpan& dst, const PixelRect& area, const uint32_t* layer, const uint32_t* coverage,
+                int stride) {
+    const PixelRect box = area.Intersection({0, 0, dst.width, dst.height});
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        uint32_t* out = dst.pixels + static_cast<ptrdiff_t>(y) * dst.stride;
+        const uint32_t* in = layer + static_cast<ptrdiff_t>(y) * stride;
+        const uint32_t* cover = coverage + static_cast<ptrdiff_t>(y) * stride;
+        for (int x = box.x; x < box.x + box.w; ++x) {
+            const uint32_t c = in[x];
+            const uint32_t k = cover[x] >> 24;
+            if (c == 0 || k == 0) continue;
+            out[x] = Over(k == 255 ? c : Scale(c, k), out[x]);
+        }
+    }
+}
+
 namespace {
 
 // Twice the signed area of (a, b, p): which side of a->b the point p is on.

@@ -62,6 +62,11 @@ void Copy(const PixelSpan& dst, const PixelRect& clip, const PremultipliedPictur
 void Transformed(const PixelSpan& dst, const PixelRect& clip, const PixelRect& bounds,
                  const PremultipliedPicture& picture, const Affine& pixelToPicture, PixelTint tint);
 
+// A layer of premultiplied colour scaled by the alpha of a coverage layer (both frame-sized,
+// `stride` pixels a row, read at the same place) and laid over the buffer, inside `area`.
+void MaskedOver(const PixelSpan& dst, const PixelRect& area, const uint32_t* layer, const uint32_t* coverage,
+                int stride);
+
 // Triangles (three indices each) in their corners' colours, blended from one corner to the next,
 // textured by picture when there is one. A pixel belongs to a triangle when its centre is
 // inside; on a shared edge to exactly one of the two, so a translucent fan blends once.

@@ -16,6 +16,7 @@ void SdlGeometryPainter::Begin(SDL_Renderer* renderer, bool software, SdlTexture
     softwareRenderer = software;
     cache = textures;
     screen = frameBuffer;
+    this->frameBuffer = frameBuffer;
 }
 
 bool SdlGeometryPainter::Direct(PixelRect* clip) {
@@ -33,6 +34,7 @@ bool SdlGeometryPainter::Direct(PixelRect* clip) {
 
 void SdlGeometryPainter::Geometry(SDL_Texture* texture) {
     if (vertices.empty() || indices.empty()) return;
+    NoteSdlDraw();
     if (softwareRenderer && indices.size() > 3) {
         // SDL's software renderer turns two neighbouring triangles that share an edge and
         // look like halves of an upright rectangle into one rectangle fill, and gets it
@@ -177,6 +179,7 @@ void SdlGeometryPainter::FillRectPixels(const SDL_Rect& box, SDL_Color c) {
         PixelBlend::Fill(*screen, clip, {box.x, box.y, box.w, box.h}, {c.r, c.g, c.b, c.a});
         return;
     }
+    NoteSdlDraw();
     // Opaque needs no blending, and skipping it is much faster in software.
     if (c.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
@@ -213,6 +216,7 @@ void SdlGeometryPainter::DrawUprightRounded(float px0, float py0, float px1, flo
     } else {
         SDL_Texture* texture = cache->Texture(*disc);
         if (!texture) return;
+        NoteSdlDraw();
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
         for (int i = 0; i < 4; ++i) SDL_RenderCopy(r, texture, &quarters[i], &corners[i]);

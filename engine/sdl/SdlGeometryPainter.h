@@ -30,6 +30,16 @@ public:
     // drawing is flushed first so the order of everything drawn stays.
     bool Direct(PixelRect* clip);
     const PixelSpan& Screen() const { return *screen; }
+    // Sends what is drawn directly into another buffer of the same size (a layer in memory),
+    // or back to the frame buffer with null; returns what was drawn into before.
+    const PixelSpan* Retarget(const PixelSpan* target) {
+        const PixelSpan* before = screen;
+        screen = target ? target : frameBuffer;
+        return before;
+    }
+    // Draws that went through SDL instead, counted: SDL cannot draw into a layer in memory.
+    int SdlDraws() const { return sdlDraws; }
+    void NoteSdlDraw() { ++sdlDraws; }
 
     // A command's own triangles (particles, trails), placed by canvasToPixel and tinted by color,
     // filled straight into a software frame buffer when it is the target.
@@ -61,6 +71,8 @@ private:
     bool softwareRenderer = false;
     SdlTextureCache* cache = nullptr;
     const PixelSpan* screen = nullptr;
+    const PixelSpan* frameBuffer = nullptr;
+    int sdlDraws = 0;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<int> spaced;

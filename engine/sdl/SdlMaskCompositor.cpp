@@ -1,6 +1,9 @@
 #include "engine/sdl/SdlMaskCompositor.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "engine/sdl/SdlGeometryPainter.h"
 
 namespace Engine {
 
@@ -10,10 +13,62 @@ void SdlMaskCompositor::Drop(bool rendererAlive, bool newRenderer) {
         *t = nullptr;
     }
     targetW = targetH = 0;
+    contentLayer = {};
+    maskLayer = {};
+    under = {};
+    layerW = layerH = 0;
     if (newRenderer) {
         blendProbed = false;
         gpuMasks = false;
     }
+}
+
+bool SdlMaskCompositor::Prepare(SDL_Renderer* r, const SDL_Rect& outputRect, bool inMemory) {
+    if (!inMemory) return EnsureTargets(r, outputRect);
+    if (layerW == outputRect.w && layerH == outputRect.h) return true;
+    const size_t count = static_cast<size_t>(outputRect.w) * static_cast<size_t>(outputRect.h);
+    contentLayer.assign(count, 0);
+    maskLayer.assign(count, 0);
+    layerW = outputRect.w;
+    layerH = outputRect.h;
+    return true;
+}
+
+bool SdlMaskCompositor::CompositeInMemory(SdlGeometryPainter& painter, const SDL_Rect& box, const Draw& drawContent,
+                                          const Draw& drawMask) {
+    const PixelSpan& screen = painter.Screen();
+    if (layerW != screen.width || layerH != screen.height) return false;
+    const PixelRect area = PixelRect{box.x, box.y, box.w, box.h}.Intersection({0, 0, layerW, layerH});
+    if (area.Empty()) return true;
+    auto clear = [&](std::vector<uint32_t>& layer) {
+        for (int y = area.y; y < area.y + area.h; ++y)
+            std::memset(layer.data() + static_cast<size_t>(y) * layerW + area.x, 0, static_cast<size_t>(area.w) * 4);
+    };
+    // What is under the box, kept so a draw SDL makes straight onto the frame can be undone.
+    under.resize(static_cast<size_t>(area.w) * area.h);
+    for (int y = 0; y < area.h; ++y)
+        std::memcpy(under.data() + static_cast<size_t>(y) * area.w,
+                    screen.pixels + static_cast<ptrdiff_t>(area.y + y) * screen.stride + area.x,
+                    static_cast<size_t>(area.w) * 4);
+    const PixelSpan frame = screen;
+    const int sdlBefore = painter.SdlDraws();
+    const PixelSpan content{contentLayer.data(), layerW, layerH, layerW};
+    const PixelSpan coverage{maskLayer.data(), layerW, layerH, layerW};
+    clear(contentLayer);
+    painter.Retarget(&content);
+    drawContent();
+    clear(maskLayer);
+    painter.Retarget(&coverage);
+    drawMask();
+    painter.Retarget(nullptr);
+    if (painter.SdlDraws() != sdlBefore) {
+        for (int y = 0; y < area.h; ++y)
+            std::memcpy(frame.pixels + static_cast<ptrdiff_t>(area.y + y) * frame.stride + area.x,
+                        under.data() + static_cast<size_t>(y) * area.w, static_cast<size_t>(area.w) * 4);
+        return false;
+    }
+    PixelBlend::MaskedOver(frame, area, content.pixels, coverage.pixels, layerW);
+    return true;
 }
 
 bool SdlMaskCompositor::EnsureTargets(SDL_Renderer* r, const SDL_Rect& outputRect) {

@@ -203,6 +203,11 @@ void SdlRasterWorkers::Clear() {
     finished.notify_all();
 }
 
+bool SdlRasterWorkers::WaitIdle(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock<std::mutex> lock(mutex);
+    return finished.wait_until(lock, deadline, [&] { return inFlight.empty(); });
+}
+
 void SdlRasterWorkers::Run() {
     for (;;) {
         Job job;

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -64,6 +65,8 @@ public:
     bool Wait(const std::string& key, PreparedPicture* out);
     // Forgets queued jobs and finished rasters (the textures they were for are gone).
     void Clear();
+    // Waits until every job asked for is finished, or until the deadline; true when none is left.
+    bool WaitIdle(std::chrono::steady_clock::time_point deadline);
 
 private:
     struct Job {

@@ -184,6 +184,7 @@ struct SdlRenderer::Impl {
             auto throughSdl = [&]() -> SDL_Texture* {
                 SDL_Texture* t = cache.Texture(*tex);
                 if (!t) return nullptr;
+                painter.NoteSdlDraw();
                 SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
                 SDL_SetTextureAlphaMod(t, tint.a);
                 // An opaque picture at full opacity covers what is under it: no blending needed.
@@ -257,6 +258,7 @@ struct SdlRenderer::Impl {
                     }
                     SDL_Texture* t = cache.Texture(*tex);
                     if (!t) continue;
+                    painter.NoteSdlDraw();
                     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
                     SDL_SetTextureAlphaMod(t, tint.a);
                     SDL_RenderCopyF(r, t, nullptr, &dst);
@@ -344,6 +346,10 @@ struct SdlRenderer::Impl {
             for (size_t i = begin; i < end; ++i) DrawOne(list.commands[i], &box);
         };
         auto warn = [this](const std::string& key, const std::string& line) { cache.WarnOnce(key, line); };
+        if (directScreen.pixels && masks.CompositeInMemory(painter, box, drawContent, [&] { DrawMaskShape(mask); })) {
+            ++maskPasses;
+            return;
+        }
         if (masks.Composite(
                 r, outputRect, box, drawContent, [&] { DrawMaskShape(mask); }, warn)) {
             ++maskPasses;
@@ -471,7 +477,7 @@ struct SdlRenderer::Impl {
         canvasToPixel = {
             s * k, 0, 0, -s * k, (vp.x + kReferenceWidth * 0.5f * s) * k, (vp.y + kReferenceHeight * 0.5f * s) * k};
 
-        if (softwareRenderer) masks.Prepare(r, outputRect);
+        if (softwareRenderer) masks.Prepare(r, outputRect, directScreen.pixels != nullptr);
         SDL_SetRenderTarget(r, nullptr);
         SDL_RenderSetClipRect(r, nullptr);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -546,6 +552,10 @@ void SdlRenderer::SetDeferred(bool deferred) {
 
 bool SdlRenderer::IsDeferred() const {
     return impl->deferred;
+}
+
+bool SdlRenderer::WaitForBackgroundWork(std::chrono::steady_clock::time_point deadline) {
+    return impl->cache.WaitForRasters(deadline);
 }
 
 void SdlRenderer::Invalidate() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 
@@ -40,6 +41,11 @@ public:
     // draw list are untouched. Every deferred frame draws as if its sizes had settled.
     void SetDeferred(bool deferred);
     bool IsDeferred() const;
+
+    // Waits until the pictures being rasterised in the background are done, or the deadline
+    // passes (true: none left). A game paced at 50 frames a second gives them the rest of each
+    // frame; a benchmark that draws frames back to back uses this to do the same.
+    bool WaitForBackgroundWork(std::chrono::steady_clock::time_point deadline);
 
     struct Stats {
         size_t spriteTextures = 0;  // PNGs plus SVG rasters

@@ -210,13 +210,12 @@ const SdlTexture* SdlTextureCache::Sprite(const std::string& path, const SpriteS
 }
 
 SdlTextureCache::SvgSize SdlTextureCache::SvgSizeFor(const SpriteSource& src, float pixelsWide, float pixelsHigh) {
-    const float scale = std::max(pixelsWide / src.nativeSize.x, pixelsHigh / src.nativeSize.y);
-    const int width = SvgRasterWidth(std::max(1.0f, src.nativeSize.x * scale));
-    // Drawn out of its own proportions: rasterised stretched to the size it shows at, so it is
-    // still copied pixel for pixel.
-    const float ownHigh = src.nativeSize.y * pixelsWide / src.nativeSize.x;
-    if (std::fabs(ownHigh - pixelsHigh) > 1.5f && pixelsWide >= 1.0f && pixelsHigh >= 1.0f)
-        return {SvgRasterWidth(pixelsWide), SvgRasterWidth(pixelsHigh)};
+    // As wide as it is drawn, so it is copied pixel for pixel: in its own proportions when the
+    // rows those give are within a pixel of the drawn height, else stretched to the drawn shape.
+    const int width = SvgRasterWidth(pixelsWide);
+    const float ownHigh = src.nativeSize.y * static_cast<float>(width) / src.nativeSize.x;
+    if (std::fabs(pixelsHigh - std::floor(ownHigh + 0.05f)) > 1.0f && pixelsWide >= 1.0f && pixelsHigh >= 1.0f)
+        return {width, SvgRasterWidth(pixelsHigh)};
     return {width, 0};
 }
 

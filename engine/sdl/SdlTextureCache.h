@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -100,6 +101,11 @@ public:
     bool UsedStandIn() const { return usedStandIn; }
     // The last Sprite or Text asked for something still to be made: nothing is drawn for it yet.
     bool Pending() const { return pending; }
+
+    // Gives the background rasters until the deadline to finish; true when none is left.
+    bool WaitForRasters(std::chrono::steady_clock::time_point deadline) {
+        return !workers || workers->WaitIdle(deadline);
+    }
 
     // Deferred frames are drawn one at a time, far apart: treat every size as settled.
     void SetAlwaysSettled(bool settled) { alwaysSettled = settled; }

@@ -97,6 +97,14 @@ protected:
         window->AddComponent<Image>()->cornerRadius = 120;
         window->AddComponent<Mask>()->showMaskGraphic = false;
         Box(window, "Inside", {0, 0}, {400, 400})->AddComponent<Image>()->color = Color(1, 1, 0, 1);
+
+        // A mask over a turned shape, which only SDL's geometry draws.
+        Node* hatch = Box(Scene(), "Hatch", {0, 600}, {160, 160});
+        hatch->AddComponent<Image>();
+        hatch->AddComponent<Mask>()->showMaskGraphic = false;
+        Node* turned = Box(hatch, "TurnedInside", {0, 0}, {200, 200});
+        turned->localRotation = 45;
+        turned->AddComponent<Image>()->color = Color(1, 0, 1, 1);
     }
 
     // Canvas units to output pixels for this window: half scale, 30 px bar on the left.
@@ -147,6 +155,9 @@ protected:
         ExpectColor(At(pixels, {300 - 140, -600}), Color(1, 1, 0), "masked child near the edge");
         ExpectColor(At(pixels, {300 - 145, -600 - 145}), black, "masked child cut at the corner");
         ExpectColor(At(pixels, {300 + 180, -600}), black, "masked child cut outside");
+        ExpectColor(At(pixels, {0, 600}), Color(1, 0, 1), "turned shape in its mask");
+        ExpectColor(At(pixels, {0, 600 + 110}), black, "turned shape cut by its mask");
+        ExpectColor(At(pixels, {74, 600 + 74}), black, "mask corner beyond the turned shape");
 
         // The label: plenty of white glyph pixels in its box, none far above it.
         int lit = 0;
