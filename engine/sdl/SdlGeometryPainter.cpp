@@ -95,18 +95,21 @@ void SdlGeometryPainter::FillFeathered(std::vector<Vec2> px, SDL_Color color) {
         }
     }
     const int ni = static_cast<int>(n);
-    const bool opaque = color.a == 255;
     for (int i = 0; i < ni; ++i) indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % ni});
-    if (opaque) {
-        // The solid inside needs no blending; only the feathered ring does.
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        Geometry(nullptr);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        indices.clear();
-    }
+    const size_t inside = indices.size();
     for (int i = 0; i < ni; ++i) {
         int j = (i + 1) % ni;
         indices.insert(indices.end(), {1 + i, 1 + ni + i, 1 + ni + j, 1 + i, 1 + ni + j, 1 + j});
+    }
+    if (TrianglesDirect(nullptr)) return;
+    if (color.a == 255) {
+        // The solid inside needs no blending; only the feathered ring does.
+        std::vector<int> ring(indices.begin() + static_cast<long>(inside), indices.end());
+        indices.resize(inside);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        Geometry(nullptr);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        indices = std::move(ring);
     }
     Geometry(nullptr);
 }
@@ -197,6 +200,8 @@ void SdlGeometryPainter::DrawUprightRounded(float px0, float py0, float px1, flo
     if (w <= 0 || h <= 0) return;
     int cx = std::clamp(static_cast<int>(std::lround(rx)), 0, w / 2);
     int cy = std::clamp(static_cast<int>(std::lround(ry)), 0, h / 2);
+    // A pill's ends come out a pixel apart after rounding: round corners, not ovals a pixel off.
+    if (std::abs(cx - cy) == 1) cx = cy = std::min(cx, cy);
     const SdlTexture* disc = cx >= 1 && cy >= 1 ? cache->Disc(std::max(cx, cy)) : nullptr;
     if (!disc) {
         FillRectPixels({x0, y0, w, h}, c);

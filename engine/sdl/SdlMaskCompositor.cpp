@@ -55,12 +55,12 @@ bool SdlMaskCompositor::CompositeInMemory(SdlGeometryPainter& painter, const SDL
     const PixelSpan content{contentLayer.data(), layerW, layerH, layerW};
     const PixelSpan coverage{maskLayer.data(), layerW, layerH, layerW};
     clear(contentLayer);
-    painter.Retarget(&content);
+    const PixelSpan* target = painter.Retarget(&content);
     drawContent();
     clear(maskLayer);
     painter.Retarget(&coverage);
     drawMask();
-    painter.Retarget(nullptr);
+    painter.Retarget(target);
     if (painter.SdlDraws() != sdlBefore) {
         for (int y = 0; y < area.h; ++y)
             std::memcpy(frame.pixels + static_cast<ptrdiff_t>(area.y + y) * frame.stride + area.x,

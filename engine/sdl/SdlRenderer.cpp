@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/render/BackdropLayer.h"
 #include "engine/render/DirtyRegions.h"
 #include "engine/render/ShapeGeometry.h"
 #include "engine/render/TextLayout.h"
@@ -36,6 +38,7 @@ struct SdlRenderer::Impl {
     Affine canvasToPixel;
     Vec2 output;
     SDL_Rect outputRect{0, 0, 0, 0};
+    PixelRect canvasPixels;  // the canvas inside the output, bars beside or above it
     int maskPasses = 0;
 
     SdlTextureCache cache;
@@ -137,6 +140,23 @@ struct SdlRenderer::Impl {
         DrawShape(shape, m, Color(0.82f, 0.84f, 0.88f, 0.55f * color.a));
     }
 
+    // The picture drawn whole through m, clipped to the pixels of part; false when it cannot be
+    // drawn into the frame buffer directly.
+    bool TransformedPart(const SdlTexture& tex, const Rect& rect, const Affine& m, SDL_Color tint,
+                         const SDL_FRect& part) {
+        SDL_Rect saved;
+        SDL_RenderGetClipRect(r, &saved);
+        const int x0 = static_cast<int>(std::lround(part.x)), y0 = static_cast<int>(std::lround(part.y));
+        SDL_Rect crop{x0, y0, static_cast<int>(std::lround(part.x + part.w)) - x0,
+                      static_cast<int>(std::lround(part.y + part.h)) - y0};
+        const SDL_Rect current = SDL_RectEmpty(&saved) ? outputRect : saved;
+        if (!SDL_IntersectRect(&crop, &current, &crop)) return true;
+        SDL_RenderSetClipRect(r, &crop);
+        const bool drawn = painter.PictureTransformed(tex, rect, m, tint);
+        SDL_RenderSetClipRect(r, SDL_RectEmpty(&saved) ? nullptr : &saved);
+        return drawn;
+    }
+
     void DrawSprite(const DrawCommand& cmd, const Affine& m, Color color) {
         const SpriteSource& src = cache.Source(cmd.sprite);
         if (!src.valid) {
@@ -191,22 +211,27 @@ struct SdlRenderer::Impl {
                 SDL_SetTextureBlendMode(t, tex->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 return t;
             };
-            if (flip == SDL_FLIP_NONE && amount >= 1.0f &&
-                std::fabs(dst.w - static_cast<float>(tex->contentW)) <= 1.0f &&
-                std::fabs(dst.h - static_cast<float>(tex->contentH)) <= 1.0f) {
+            // Where the whole picture sits; a partial fill shows the part of it under dst.
+            const Vec2 q0 = m.Apply(rect.Min()), q1 = m.Apply(rect.Max());
+            const float fullW = std::fabs(q1.x - q0.x), fullH = std::fabs(q1.y - q0.y);
+            PixelRect clip;
+            if (flip == SDL_FLIP_NONE && std::fabs(fullW - static_cast<float>(tex->contentW)) <= 1.0f &&
+                std::fabs(fullH - static_cast<float>(tex->contentH)) <= 1.0f) {
                 // Rasterised at the size it is drawn: copied pixel for pixel on whole pixels, the
                 // fast unscaled path of every renderer.
-                SDL_Rect exact{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
-                               tex->contentW, tex->contentH};
-                PixelRect clip;
+                const SDL_Rect at{static_cast<int>(std::lround(std::min(q0.x, q1.x))) + srcRect.x,
+                                  static_cast<int>(std::lround(std::min(q0.y, q1.y))) + srcRect.y, srcRect.w,
+                                  srcRect.h};
                 if (tex->HasPicture() && painter.Direct(&clip))
                     PixelBlend::Copy(painter.Screen(), clip, tex->Picture(true),
-                                     {srcRect.x, srcRect.y, srcRect.w, srcRect.h}, exact.x, exact.y,
+                                     {srcRect.x, srcRect.y, srcRect.w, srcRect.h}, at.x, at.y,
                                      {tint.r, tint.g, tint.b, tint.a});
                 else if (SDL_Texture* t = throughSdl())
-                    SDL_RenderCopy(r, t, &srcRect, &exact);
+                    SDL_RenderCopy(r, t, &srcRect, &at);
             } else if (amount >= 1.0f && painter.PictureTransformed(*tex, rect, m, tint)) {
                 // Scaled or mirrored, straight into the frame buffer.
+            } else if (amount < 1.0f && tex->HasPicture() && TransformedPart(*tex, rect, m, tint, dst)) {
+                // A bar of a scaled picture: the whole picture seen through a narrower clip.
             } else if (SDL_Texture* t = throughSdl()) {
                 if (flip == SDL_FLIP_NONE)
                     SDL_RenderCopyF(r, t, &srcRect, &dst);
@@ -399,9 +424,11 @@ struct SdlRenderer::Impl {
         return prints;
     }
 
-    void DrawUnits(const DrawList& list, const std::vector<DrawFootprint>& prints, const SDL_Rect* region) {
+    // Units [from, to) inside region (all of them everywhere without one).
+    void DrawUnits(const DrawList& list, const std::vector<DrawFootprint>& prints, const SDL_Rect* region,
+                   size_t from = 0, size_t to = SIZE_MAX, bool intoBackdrop = false) {
         const PixelRect area = region ? PixelRect{region->x, region->y, region->w, region->h} : PixelRect{};
-        for (size_t u = 0; u < units.size(); ++u) {
+        for (size_t u = from; u < units.size() && u < to; ++u) {
             if (region && !prints[u].box.Intersects(area)) continue;
             cache.ClearStandInFlag();
             const DrawUnit& unit = units[u];
@@ -409,7 +436,78 @@ struct SdlRenderer::Impl {
                 DrawOne(list.commands[unit.begin], region);
             else
                 DrawMasked(list, unit.begin, unit.end, list.masks[static_cast<size_t>(unit.mask)], region);
-            if (cache.UsedStandIn()) tracker.MarkUnsettled(u);
+            if (cache.UsedStandIn()) {
+                tracker.MarkUnsettled(u);
+                if (intoBackdrop) backdrop.MarkUnsettled(u);
+            }
+        }
+    }
+
+    // ---- the layer under a full-screen dim ----
+
+    BackdropLayer backdrop;
+    bool overBackdrop = false;
+
+    // Units that cover the whole canvas and show what is under them: plain translucent shapes.
+    std::vector<size_t> BackdropCandidates(const DrawList& list, const std::vector<DrawFootprint>& prints) const {
+        std::vector<size_t> out;
+        const PixelRect& c = canvasPixels;
+        for (size_t u = 0; u < units.size(); ++u) {
+            const PixelRect& b = prints[u].box;
+            if (units[u].mask >= 0 || b.x > c.x || b.y > c.y || b.x + b.w < c.x + c.w || b.y + b.h < c.y + c.h)
+                continue;
+            const DrawCommand& cmd = list.commands[units[u].begin];
+            if (cmd.kind == DrawKind::Shape && cmd.color.a < 1.0f) out.push_back(u);
+        }
+        return out;
+    }
+
+    // Brings the layer under the split up to date; false when something in it could only be
+    // drawn through SDL, which cannot reach the layer (it drew onto the frame buffer instead).
+    bool UpdateBackdrop(const DrawList& list, const std::vector<DrawFootprint>& prints, int split, bool full,
+                        SDL_Color clear) {
+        const PixelRect whole{0, 0, outputRect.w, outputRect.h};
+        const std::vector<PixelRect> stale = backdrop.Update(prints, split, whole, full);
+        if (stale.empty()) return true;
+        const int sdlBefore = painter.SdlDraws();
+        painter.Retarget(&backdrop.Span());
+        for (const PixelRect& region : stale) {
+            const SDL_Rect clip{region.x, region.y, region.w, region.h};
+            SDL_RenderSetClipRect(r, &clip);
+            painter.FillRectPixels(clip, {clear.r, clear.g, clear.b, 255});
+            DrawUnits(list, prints, &clip, 0, static_cast<size_t>(split), true);
+        }
+        painter.Retarget(nullptr);
+        if (painter.SdlDraws() == sdlBefore) return true;
+        backdrop.Drop();
+        return false;
+    }
+
+    // A software frame buffer keeps its pixels: only what changed is drawn again, what is under
+    // a full-screen dim from the layer kept for it.
+    void DrawChanged(const DrawList& list, SDL_Color clear, bool sameView) {
+        std::vector<DrawFootprint> prints = Footprints(list);
+        const PixelRect whole{0, 0, outputRect.w, outputRect.h};
+        const bool full = forceFullRedraw || !sameView;
+        std::vector<PixelRect> regions = tracker.Update(prints, whole, full);
+        int split = directScreen.pixels ? backdrop.ChooseSplit(prints, BackdropCandidates(list, prints)) : -1;
+        PrefetchPictures(cache, list, units, prints, regions, canvasToPixel, outputRect.w, outputRect.h);
+        if (split > 0 && !UpdateBackdrop(list, prints, split, full, clear)) {
+            // What SDL drew while the layer was being made went onto the frame: draw it all.
+            split = -1;
+            regions = {whole};
+        }
+        overBackdrop = split > 0;
+        for (const PixelRect& region : regions) {
+            const SDL_Rect clip{region.x, region.y, region.w, region.h};
+            SDL_RenderSetClipRect(r, &clip);
+            if (split > 0) {
+                backdrop.CopyTo(directScreen, region);
+                DrawUnits(list, prints, &clip, static_cast<size_t>(split));
+            } else {
+                painter.FillRectPixels(clip, {clear.r, clear.g, clear.b, 255});
+                DrawUnits(list, prints, &clip);
+            }
         }
     }
 
@@ -474,6 +572,13 @@ struct SdlRenderer::Impl {
         const float k = output.x / window.x;
         const float s = cam.Scale();
         const Rect vp = cam.CanvasViewport();
+        {
+            const int x0 = static_cast<int>(std::lround(vp.x * k)),
+                      x1 = static_cast<int>(std::lround((vp.x + vp.w) * k));
+            const int y0 = static_cast<int>(std::lround(vp.y * k)),
+                      y1 = static_cast<int>(std::lround((vp.y + vp.h) * k));
+            canvasPixels = {x0, y0, x1 - x0, y1 - y0};
+        }
         canvasToPixel = {
             s * k, 0, 0, -s * k, (vp.x + kReferenceWidth * 0.5f * s) * k, (vp.y + kReferenceHeight * 0.5f * s) * k};
 
@@ -495,17 +600,7 @@ struct SdlRenderer::Impl {
         } else {
             const bool sameView = std::memcmp(&canvasToPixel, &lastCanvasToPixel, sizeof(Affine)) == 0 &&
                                   SDL_RectEquals(&outputRect, &lastOutputRect) && list.clearColor == lastClear;
-            std::vector<DrawFootprint> prints = Footprints(list);
-            std::vector<DrawFootprint> kept = prints;
-            const PixelRect whole{0, 0, outputRect.w, outputRect.h};
-            const std::vector<PixelRect> regions = tracker.Update(std::move(kept), whole, forceFullRedraw || !sameView);
-            PrefetchPictures(cache, list, units, prints, regions, canvasToPixel, outputRect.w, outputRect.h);
-            for (const PixelRect& region : regions) {
-                const SDL_Rect clip{region.x, region.y, region.w, region.h};
-                SDL_RenderSetClipRect(r, &clip);
-                painter.FillRectPixels(clip, {clear.r, clear.g, clear.b, 255});
-                DrawUnits(list, prints, &clip);
-            }
+            DrawChanged(list, clear, sameView);
         }
         forceFullRedraw = false;
         lastCanvasToPixel = canvasToPixel;
@@ -514,8 +609,8 @@ struct SdlRenderer::Impl {
 
         // Bars last, so anything sliding in from beyond the canvas stays hidden behind them.
         SDL_RenderSetClipRect(r, nullptr);
-        int x0 = static_cast<int>(std::lround(vp.x * k)), x1 = static_cast<int>(std::lround((vp.x + vp.w) * k));
-        int y0 = static_cast<int>(std::lround(vp.y * k)), y1 = static_cast<int>(std::lround((vp.y + vp.h) * k));
+        const int x0 = canvasPixels.x, x1 = canvasPixels.x + canvasPixels.w;
+        const int y0 = canvasPixels.y, y1 = canvasPixels.y + canvasPixels.h;
         SDL_Color bar = ToSdl(letterbox);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r, bar.r, bar.g, bar.b, 255);
@@ -584,6 +679,7 @@ SdlRenderer::Stats SdlRenderer::GetStats() const {
     s.maskPasses = impl->maskPasses;
     s.pixelMasks = impl->BoundAlive() && impl->masks.HasTargets();
     s.gpuMasks = impl->masks.UsesGpu();
+    s.overBackdrop = impl->overBackdrop;
     return s;
 }
 

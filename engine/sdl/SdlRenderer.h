@@ -50,9 +50,10 @@ public:
     struct Stats {
         size_t spriteTextures = 0;  // PNGs plus SVG rasters
         size_t textTextures = 0;
-        int maskPasses = 0;       // in the last frame
-        bool pixelMasks = false;  // false: shaped masks degrade to their bounding box
-        bool gpuMasks = false;    // true: masks composite on the GPU with custom blend modes
+        int maskPasses = 0;         // in the last frame
+        bool pixelMasks = false;    // false: shaped masks degrade to their bounding box
+        bool gpuMasks = false;      // true: masks composite on the GPU with custom blend modes
+        bool overBackdrop = false;  // the last frame was drawn over the layer kept under a dim
     };
     Stats GetStats() const;
 

@@ -98,13 +98,19 @@ protected:
         window->AddComponent<Mask>()->showMaskGraphic = false;
         Box(window, "Inside", {0, 0}, {400, 400})->AddComponent<Image>()->color = Color(1, 1, 0, 1);
 
-        // A mask over a turned shape, which only SDL's geometry draws.
+        // A mask over a turned shape, and over a rounded one stretched out of shape, whose
+        // oval corners only SDL draws: the mask then takes SDL's way.
         Node* hatch = Box(Scene(), "Hatch", {0, 600}, {160, 160});
         hatch->AddComponent<Image>();
         hatch->AddComponent<Mask>()->showMaskGraphic = false;
         Node* turned = Box(hatch, "TurnedInside", {0, 0}, {200, 200});
         turned->localRotation = 45;
         turned->AddComponent<Image>()->color = Color(1, 0, 1, 1);
+        Node* oval = Box(hatch, "Oval", {0, -60}, {60, 30});
+        oval->localScale = {3.0f, 1.0f};
+        auto* ovalImage = oval->AddComponent<Image>();
+        ovalImage->color = Color(1, 0.5f, 0, 1);
+        ovalImage->cornerRadius = 10;
     }
 
     // Canvas units to output pixels for this window: half scale, 30 px bar on the left.
@@ -158,6 +164,8 @@ protected:
         ExpectColor(At(pixels, {0, 600}), Color(1, 0, 1), "turned shape in its mask");
         ExpectColor(At(pixels, {0, 600 + 110}), black, "turned shape cut by its mask");
         ExpectColor(At(pixels, {74, 600 + 74}), black, "mask corner beyond the turned shape");
+        ExpectColor(At(pixels, {0, 600 - 60}), Color(1, 0.5f, 0), "oval corners in the mask");
+        ExpectColor(At(pixels, {0, 600 - 95}), black, "the oval's mask cuts the turned shape too");
 
         // The label: plenty of white glyph pixels in its box, none far above it.
         int lit = 0;
@@ -275,6 +283,16 @@ TEST_F(OffscreenRenderTest, RedrawingOnlyWhatChangedGivesTheFullFrame) {
     Node* turned = Scene()->FindDeep("Turned");
     ASSERT_NE(turned, nullptr);
     auto* stretched = Scene()->FindDeep("Stretched")->GetComponent<Image>();
+    // A dim over the whole canvas fading in and out, with things moving under and over it.
+    auto* dim = Box(Scene(), "Dim", {0, 0}, {1080, 1920})->AddComponent<Image>();
+    Node* over = Box(Scene(), "Over", {0, 300}, {200, 100});
+    over->AddComponent<Image>()->color = Color(0.2f, 0.9f, 0.4f, 0.8f);
+    // Under the dim for the first half only: something only SDL can draw, which cannot go into
+    // the layer kept under the dim.
+    Node* oval = Scene()->FindDeep("Oval");
+    ASSERT_NE(oval, nullptr);
+    oval->SetActive(false);
+    int overBackdrop = 0;
 
     PixelBuffer incremental, full;
     for (int frame = 1; frame <= 40; ++frame) {
@@ -285,9 +303,13 @@ TEST_F(OffscreenRenderTest, RedrawingOnlyWhatChangedGivesTheFullFrame) {
         faded->alpha = 0.2f + 0.02f * static_cast<float>(frame);
         turned->localRotation = 30.0f + 7.0f * static_cast<float>(frame);
         stretched->color = Color(1, 1, 1, 1.0f - 0.015f * static_cast<float>(frame));
+        dim->color = Color(0, 0, 0.1f, 0.3f + 0.25f * std::sin(0.4f * static_cast<float>(frame)));
+        over->anchoredPosition = {0, 300.0f + 10.0f * static_cast<float>(frame % 7)};
         if (frame == 25) mover->SetActive(false);  // gone: its last place must be cleared
+        if (frame == 21) oval->SetActive(true);
         platform.PumpEvents(*runtime);
         Step();
+        overBackdrop += renderer->GetStats().overBackdrop;
         ASSERT_TRUE(platform.ReadPixels(incremental));
         if (frame % 5 != 0) continue;
         renderer->Invalidate();
@@ -298,6 +320,7 @@ TEST_F(OffscreenRenderTest, RedrawingOnlyWhatChangedGivesTheFullFrame) {
         for (size_t i = 0; i < full.argb.size(); ++i) differ += incremental.argb[i] != full.argb[i];
         EXPECT_EQ(differ, 0u) << "frame " << frame;
     }
+    EXPECT_GT(overBackdrop, 10) << "frames drawn over the layer kept under the dim";
 }
 
 // A picture seen for the first time is rasterised in the background: one fading in may show
