@@ -1,9 +1,11 @@
 #include "engine/sdl/SdlFonts.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Runtime.h"
+#include "engine/sdl/SdlTextWorker.h"
 #include "engine/storage/Resources.h"
 
 namespace Engine {
@@ -16,6 +18,13 @@ constexpr size_t kMaxOpenFonts = 48;
 // microseconds: text that grows or shrinks runs through many sizes, so past this many faces
 // the one used longest ago is moved to the size asked for instead of opening another.
 constexpr int kFacesPerFile = 4;
+
+// FreeType lets faces be used on several threads, one thread per face, but opening and closing
+// them go through the one library they share.
+std::mutex& FaceMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
 
 const char* const kMainNames[4] = {"Quicksand-Light", "Quicksand-Regular", "Quicksand-Medium", "Quicksand-Bold"};
 const char* const kSystemMainDirs[] = {"/usr/share/fonts/truetype/quicksand/"};
@@ -67,6 +76,8 @@ std::filesystem::path FindFontFile(const std::string& name, const char* const (&
 }
 
 }  // namespace
+
+SdlFontLibrary::SdlFontLibrary() = default;
 
 SdlFontLibrary::~SdlFontLibrary() {
     CloseAll();
@@ -138,10 +149,17 @@ TTF_Font* SdlFontLibrary::Font(FontStyle style, int face, int pixelSize) {
             if (aKeep != bKeep) return bKeep;
             return a.lastUse < b.lastUse;
         });
-        TTF_CloseFont(victim->font);
+        {
+            std::lock_guard<std::mutex> lock(FaceMutex());
+            TTF_CloseFont(victim->font);
+        }
         open.erase(victim);
     }
-    TTF_Font* font = TTF_OpenFont(key.c_str(), pixelSize);
+    TTF_Font* font = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(FaceMutex());
+        font = TTF_OpenFont(key.c_str(), pixelSize);
+    }
     if (!font) {
         Log::Warn("cannot open font " + key + ": " + TTF_GetError());
         return nullptr;
@@ -260,8 +278,24 @@ SDL_Surface* SdlFontLibrary::RenderRun(std::string_view utf8, FontStyle style, i
 }
 
 void SdlFontLibrary::CloseAll() {
+    background.reset();
+    std::lock_guard<std::mutex> lock(FaceMutex());
     for (auto& f : open) TTF_CloseFont(f.font);
     open.clear();
+}
+
+void SdlFontLibrary::UseFacesOf(SdlFontLibrary& other) {
+    for (int st = 0; st < 4; ++st) faces[st] = other.Faces(static_cast<FontStyle>(st));
+    resolved = true;
+}
+
+bool SdlFontLibrary::WaitForBackground(std::chrono::steady_clock::time_point deadline) {
+    return !background || background->WaitIdle(deadline);
+}
+
+SdlTextWorker& SdlFontLibrary::Background() {
+    if (!background) background = std::make_unique<SdlTextWorker>(*this);
+    return *background;
 }
 
 }  // namespace Engine

@@ -4,8 +4,10 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "engine/render/FontMetrics.h"
 
 namespace Engine {
+
+class SdlTextWorker;
 
 // The game's typeface files and the open SDL_ttf fonts made from them. Each weight has a main
 // face and a chain of fallback faces for characters the main one lacks (Noto Sans for letters,
@@ -24,7 +28,7 @@ public:
     // whole-pixel rounding does not show.
     static constexpr int kMeasureSize = 128;
 
-    SdlFontLibrary() = default;
+    SdlFontLibrary();
     ~SdlFontLibrary();
     SdlFontLibrary(const SdlFontLibrary&) = delete;
     SdlFontLibrary& operator=(const SdlFontLibrary&) = delete;
@@ -47,8 +51,15 @@ public:
     // Null for text with nothing to draw. The caller frees the surface.
     SDL_Surface* RenderRun(std::string_view utf8, FontStyle style, int pixelSize, int* baseline);
 
-    // Closes every font; required before TTF_Quit.
+    // Stops the background worker and closes every font; required before TTF_Quit.
     void CloseAll();
+
+    // Takes the face files another library resolved (for a library used on another thread).
+    void UseFacesOf(SdlFontLibrary& other);
+    // The worker that sets text runs in the background with faces of its own, made on first use.
+    SdlTextWorker& Background();
+    // Gives the background worker until the deadline to finish; true when nothing is left.
+    bool WaitForBackground(std::chrono::steady_clock::time_point deadline);
 
     // Font files for a weight, main face first; empty when none was found.
     const std::vector<std::filesystem::path>& Faces(FontStyle style);
@@ -68,6 +79,7 @@ private:
     std::vector<OpenFont> open;
     uint64_t useCounter = 0;
     std::vector<Piece> scratch;
+    std::unique_ptr<SdlTextWorker> background;
 };
 
 }  // namespace Engine

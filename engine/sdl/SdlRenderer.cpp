@@ -324,7 +324,10 @@ bool SdlRenderer::IsDeferred() const {
 }
 
 bool SdlRenderer::WaitForBackgroundWork(std::chrono::steady_clock::time_point deadline) {
-    return impl->cache.WaitForRasters(deadline);
+    bool idle = impl->cache.WaitForRasters(deadline);
+    if (auto ctx = impl->slot->context.lock(); ctx && ctx->fonts)
+        idle = ctx->fonts->WaitForBackground(deadline) && idle;
+    return idle;
 }
 
 void SdlRenderer::Invalidate() {

@@ -42,7 +42,7 @@ public:
     void SetDeferred(bool deferred);
     bool IsDeferred() const;
 
-    // Waits until the pictures being rasterised in the background are done, or the deadline
+    // Waits until the pictures and text being made in the background are done, or the deadline
     // passes (true: none left). A game paced at 50 frames a second gives them the rest of each
     // frame; a benchmark that draws frames back to back uses this to do the same.
     bool WaitForBackgroundWork(std::chrono::steady_clock::time_point deadline);

@@ -11,6 +11,7 @@
 #include "engine/scene/Image.h"
 #include "engine/scene/Runtime.h"
 #include "engine/sdl/SdlFonts.h"
+#include "engine/sdl/SdlTextWorker.h"
 #include "engine/storage/Resources.h"
 
 namespace Engine {
@@ -25,8 +26,6 @@ constexpr int kRasterThreads = 2;
 // Rasters finished in the background taken ahead of being drawn, per frame: a large one costs
 // about a millisecond to hand to the renderer.
 constexpr int kAdoptedPerFrame = 1;
-// New text runs set in one frame while more fading in waits for the next.
-constexpr int kTextRunsPerFrame = 2;
 // Frames a size must hold before a picture standing in for it is replaced by its own raster.
 constexpr int kSettleFrames = 3;
 
@@ -40,7 +39,6 @@ void SdlTextureCache::BeginFrame(SDL_Renderer* renderer, SdlFontLibrary* fontLib
     r = renderer;
     fonts = fontLibrary;
     frame = frameNumber;
-    textRunsThisFrame = 0;
     adoptedThisFrame = 0;
 }
 
@@ -280,16 +278,23 @@ const SdlTexture* SdlTextureCache::Text(const TextRun& run, int pixelSize, Wait 
     key += run.text;
     auto it = texts.find(key);
     if (it == texts.end()) {
-        // A screen full of new text fading in is set a few runs a frame rather than all at once.
-        if (mayWait == Wait::Defer && !alwaysSettled && textRunsThisFrame >= kTextRunsPerFrame) {
-            usedStandIn = true;
-            pending = true;
-            return nullptr;
-        }
-        ++textRunsThisFrame;
         SdlTexture t;
-        SDL_Surface* s = fonts ? fonts->RenderRun(run.text, run.font, pixelSize, &t.baseline) : nullptr;
-        Upload(PreparePicture(s, keepPixels), t);
+        SdlTextWorker::Result ready;
+        if (mayWait == Wait::Defer && !alwaysSettled && fonts) {
+            // Fading in: set in the background, shown a frame or two later.
+            SdlTextWorker& worker = fonts->Background();
+            if (!worker.TakeIfDone(key, &ready)) {
+                worker.Request(key, run.text, run.font, pixelSize, keepPixels);
+                usedStandIn = true;
+                pending = true;
+                return nullptr;
+            }
+            t.baseline = ready.baseline;
+            Upload(std::move(ready.picture), t);
+        } else {
+            SDL_Surface* s = fonts ? fonts->RenderRun(run.text, run.font, pixelSize, &t.baseline) : nullptr;
+            Upload(PreparePicture(s, keepPixels), t);
+        }
         it = texts.emplace(std::move(key), t).first;
     }
     it->second.lastUse = frame;

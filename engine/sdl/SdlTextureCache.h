@@ -79,8 +79,8 @@ public:
                              Wait mayWait = Wait::Now);
     // Starts making the raster of a sprite that is about to be seen, in the background.
     void Prefetch(const std::string& path, const SpriteSource& source, float pixelsWide, float pixelsHigh);
-    // A text run's texture; with Defer, null while other new text has used this frame's share
-    // (Pending() tells).
+    // A text run's texture; with Defer, null while it is being set in the background (Pending()
+    // tells).
     const SdlTexture* Text(const TextRun& run, int pixelSize, Wait mayWait = Wait::Now);
     // A white disc with exact edge coverage, 2R pixels across.
     const SdlTexture* Disc(int radius);
@@ -141,7 +141,6 @@ private:
     bool keepPixels = false;
     bool usedStandIn = false;
     bool pending = false;
-    int textRunsThisFrame = 0;
     int adoptedThisFrame = 0;
     const Resources* sourcesFrom = nullptr;
     std::unordered_map<std::string, SpriteSource> sources;

@@ -350,8 +350,9 @@ TEST_F(OffscreenRenderTest, APictureFadingInShowsWhenItsRasterIsReadyAnOpaqueOne
     ExpectColor(At(pixels, {-300, 0}), Color::Hex(0x00C040), "opaque picture, later");
 }
 
-// A screen of new labels fading in is set over a few frames; an opaque label is there at once.
-TEST_F(OffscreenRenderTest, NewFadingLabelsAllShowWithinAFewFramesAnOpaqueOneAtOnce) {
+// New labels fading in are set in the background and show a few frames later; an opaque label
+// is there at once.
+TEST_F(OffscreenRenderTest, NewFadingLabelsShowOnceSetInTheBackgroundAnOpaqueOneAtOnce) {
     std::string error;
     ASSERT_TRUE(Open(true, &error)) << error;
     runtime->SetClearColor(Color::Black());
@@ -375,9 +376,20 @@ TEST_F(OffscreenRenderTest, NewFadingLabelsAllShowWithinAFewFramesAnOpaqueOneAtO
     Step();
     ASSERT_TRUE(platform.ReadPixels(pixels));
     EXPECT_GT(lit(pixels, 800), 200) << "the opaque label, first frame";
-    Step(6);
-    ASSERT_TRUE(platform.ReadPixels(pixels));
+    auto allShown = [&] {
+        for (int i = 0; i < 6; ++i)
+            if (lit(pixels, 500.0f - 220.0f * static_cast<float>(i)) <= 100) return false;
+        return true;
+    };
+    bool shown = false;
+    for (int frame = 0; frame < 2000 && !shown; ++frame) {
+        Step();
+        ASSERT_TRUE(platform.ReadPixels(pixels));
+        shown = allShown();
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     for (int i = 0; i < 6; ++i) EXPECT_GT(lit(pixels, 500.0f - 220.0f * static_cast<float>(i)), 100) << words[i];
+    EXPECT_GT(lit(pixels, 800), 200) << "the opaque label, later";
 }
 
 }  // namespace
