@@ -325,6 +325,9 @@ inline bool OwnsTies(float ax, float ay, float bx, float by) {
     return (ay == by && bx < ax) || by < ay;
 }
 
+// Triangles this many pixels wide or more are filled a run of pixels a row at a time.
+constexpr int kRunFromWidth = 24;
+
 inline uint32_t Premultiplied(PixelTint c) {
     const uint32_t straight = (255u << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
     return (Scale(straight, c.a) & 0x00FFFFFFu) | (uint32_t{c.a} << 24);
@@ -377,17 +380,64 @@ void Triangles(const PixelSpan& dst, const PixelRect& clip, const PixelVertex* v
         const uint32_t ca = Premultiplied(a->color), cb = Premultiplied(b->color), cc = Premultiplied(c->color);
         const bool flat = ca == cb && cb == cc;
         const float inv = 1.0f / area;
+        auto inside = [&](int x, float py) {
+            const float px = static_cast<float>(x) + 0.5f;
+            const float wa = EdgeAt(b->x, b->y, c->x, c->y, px, py);
+            const float wb = EdgeAt(c->x, c->y, a->x, a->y, px, py);
+            const float wc = EdgeAt(a->x, a->y, b->x, b->y, px, py);
+            if (wa < 0 || wb < 0 || wc < 0) return false;
+            return !((wa == 0 && !tieA) || (wb == 0 && !tieB) || (wc == 0 && !tieC));
+        };
+        // Where each edge crosses a row: x at a row through y, and the change of x per row.
+        struct Crossing {
+            float x, y, perY, slope;
+        };
+        auto crossing = [](const PixelVertex* p, const PixelVertex* q) {
+            const float dy = q->y - p->y;
+            return Crossing{p->x, p->y, dy != 0.0f ? (q->x - p->x) / dy : 0.0f, -dy};
+        };
+        const Crossing crossings[3] = {crossing(b, c), crossing(c, a), crossing(a, b)};
         for (int y = box.y; y < box.y + box.h; ++y) {
             uint32_t* row = dst.pixels + static_cast<ptrdiff_t>(y) * dst.stride;
             const float py = static_cast<float>(y) + 0.5f;
-            for (int x = box.x; x < box.x + box.w; ++x) {
+            int lo = x0, hi = x1;
+            if (x1 - x0 >= kRunFromWidth) {
+                // A row of a triangle is one run of pixels: its ends are found on the triangle's
+                // own extent (never the clip's, so no pixel depends on the clip) from where each
+                // edge crosses the row, checked with the exact test; everything between is inside.
+                float from = static_cast<float>(x0), to = static_cast<float>(x1);
+                for (const Crossing& e : crossings) {
+                    if (e.slope == 0.0f) continue;
+                    const float cross = e.x + e.perY * (py - e.y) - 0.5f;
+                    if (e.slope > 0)
+                        from = std::max(from, cross);
+                    else
+                        to = std::min(to, cross);
+                }
+                lo = std::max(x0, static_cast<int>(std::floor(from)) - 1);
+                hi = std::min(x1, static_cast<int>(std::ceil(to)) + 1);
+                while (lo <= hi && !inside(lo, py)) ++lo;
+                while (hi >= lo && !inside(hi, py)) --hi;
+                if (lo > hi) continue;
+                while (lo > x0 && inside(lo - 1, py)) --lo;
+                while (hi < x1 && inside(hi + 1, py)) ++hi;
+            } else {
+                // Small ones (particles): every pixel tested is cheaper than finding the run.
+                while (lo <= hi && !inside(lo, py)) ++lo;
+                while (hi >= lo && !inside(hi, py)) --hi;
+                if (lo > hi) continue;
+            }
+            const int first = std::max(lo, box.x), last = std::min(hi, box.x + box.w - 1);
+            if (first > last) continue;
+            if (flat && !textured) {
+                Fill(dst, clip, {first, y, last - first + 1, 1}, a->color);
+                continue;
+            }
+            for (int x = first; x <= last; ++x) {
                 const float px = static_cast<float>(x) + 0.5f;
-                const float wa = EdgeAt(b->x, b->y, c->x, c->y, px, py);
-                const float wb = EdgeAt(c->x, c->y, a->x, a->y, px, py);
-                const float wc = EdgeAt(a->x, a->y, b->x, b->y, px, py);
-                if (wa < 0 || wb < 0 || wc < 0) continue;
-                if ((wa == 0 && !tieA) || (wb == 0 && !tieB) || (wc == 0 && !tieC)) continue;
-                const float ka = wa * inv, kb = wb * inv, kc = wc * inv;
+                const float ka = EdgeAt(b->x, b->y, c->x, c->y, px, py) * inv;
+                const float kb = EdgeAt(c->x, c->y, a->x, a->y, px, py) * inv;
+                const float kc = EdgeAt(a->x, a->y, b->x, b->y, px, py) * inv;
                 uint32_t color = ca;
                 if (!flat) {
                     auto mix = [&](int shift) {
