@@ -210,7 +210,12 @@ std::vector<PixelRect> DirtyRegionTracker::Update(std::vector<DrawFootprint> cur
         if (!previousKept[i]) boxes.push_back(previous[i].box.Intersection(output));
     previous = std::move(current);
 
-    // Overlapping boxes become one; too many become their bounding box.
+    // Overlapping boxes become one where that draws little more than drawing both would (a
+    // region is drawn whole, so an overlap drawn twice only costs time); past the limit, the two
+    // whose joining adds the least are joined, again and again.
+    auto joinCost = [](const PixelRect& a, const PixelRect& b) {
+        return a.Union(b).Area() - (a.Area() + b.Area()) * 115 / 100;
+    };
     for (const PixelRect& b : boxes) {
         if (b.Empty()) continue;
         PixelRect merged = b;
@@ -218,7 +223,7 @@ std::vector<PixelRect> DirtyRegionTracker::Update(std::vector<DrawFootprint> cur
         while (grew) {
             grew = false;
             for (size_t j = 0; j < dirty.size(); ++j) {
-                if (!dirty[j].Intersects(merged)) continue;
+                if (!dirty[j].Intersects(merged) || joinCost(dirty[j], merged) > 0) continue;
                 merged = merged.Union(dirty[j]);
                 dirty.erase(dirty.begin() + static_cast<long>(j));
                 grew = true;
@@ -227,10 +232,18 @@ std::vector<PixelRect> DirtyRegionTracker::Update(std::vector<DrawFootprint> cur
         }
         dirty.push_back(merged);
     }
-    if (dirty.size() > kMaxRegions) {
-        PixelRect all;
-        for (const PixelRect& d : dirty) all = all.Union(d);
-        dirty = {all};
+    while (dirty.size() > kMaxRegions) {
+        size_t bestI = 0, bestJ = 1;
+        long long best = joinCost(dirty[0], dirty[1]);
+        for (size_t i = 0; i < dirty.size(); ++i)
+            for (size_t j = i + 1; j < dirty.size(); ++j)
+                if (const long long cost = joinCost(dirty[i], dirty[j]); cost < best) {
+                    best = cost;
+                    bestI = i;
+                    bestJ = j;
+                }
+        dirty[bestI] = dirty[bestI].Union(dirty[bestJ]);
+        dirty.erase(dirty.begin() + static_cast<long>(bestJ));
     }
     return dirty;
 }
