@@ -39,6 +39,35 @@ void BM_ParticleBurst(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticleBurst)->Unit(benchmark::kMicrosecond);
 
+// The finish screen's fireworks: rounded squares, each a fan of twenty thin slices.
+void BM_RoundedParticleBurst(benchmark::State& state) {
+    std::vector<uint32_t> frame(static_cast<size_t>(kW) * kH, 0xFF336699u);
+    std::vector<PixelVertex> vertices;
+    std::vector<int> indices;
+    for (int i = 0; i < 120; ++i) {
+        const float angle = static_cast<float>(i) * 0.61f, r = 40.0f + static_cast<float>(i % 50) * 4.0f;
+        const float x = 270.0f + r * std::cos(angle), y = 480.0f + r * std::sin(angle);
+        const float half = 4.0f + static_cast<float>(i % 5), corner = half * 0.4f, inner = half - corner;
+        const PixelTint c{255, static_cast<uint8_t>(120 + i % 100), 60, static_cast<uint8_t>(90 + i % 160)};
+        const int base = static_cast<int>(vertices.size());
+        vertices.push_back({x, y, c});
+        const float cx[4] = {inner, -inner, -inner, inner}, cy[4] = {inner, inner, -inner, -inner};
+        for (int k = 0; k < 4; ++k)
+            for (int s = 0; s <= 4; ++s) {
+                const float a = (static_cast<float>(k) + static_cast<float>(s) / 4.0f) * 1.5707963f;
+                vertices.push_back({x + cx[k] + corner * std::cos(a), y + cy[k] + corner * std::sin(a), c});
+            }
+        for (int k = 0; k < 20; ++k) indices.insert(indices.end(), {base, base + 1 + k, base + 1 + (k + 1) % 20});
+    }
+    const PixelSpan span{frame.data(), kW, kH, kW};
+    for (auto _ : state) {
+        PixelBlend::Triangles(span, {0, 0, kW, kH}, vertices.data(), vertices.size(), indices.data(), indices.size(),
+                              nullptr);
+        benchmark::DoNotOptimize(frame.data());
+    }
+}
+BENCHMARK(BM_RoundedParticleBurst)->Unit(benchmark::kMicrosecond);
+
 void BM_TurnedPanelWithFeatheredEdge(benchmark::State& state) {
     std::vector<uint32_t> frame(static_cast<size_t>(kW) * kH, 0xFF336699u);
     // A 300 x 200 panel turned 12 degrees: centre, inner ring, outer ring a pixel further out.

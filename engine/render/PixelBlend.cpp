@@ -354,10 +354,123 @@ uint32_t SampleBilinear(const PremultipliedPicture& p, float u, float v) {
 
 }  // namespace
 
+namespace {
+
+// A closed fan of one colour around a centre whose rim is convex (a particle's rounded square or
+// circle, a turned panel): filled as one polygon a row at a time, each pixel once, instead of
+// as a score of thin slices whose boxes overlap. The rim's edges keep the tie rules they have as
+// the slices' outer edges, so the pixels are those the slices would cover. Returns how many
+// triangles it filled, 0 when the ones at `indices` are no such fan.
+size_t FillConvexFan(const PixelSpan& dst, const PixelRect& clip, const PixelVertex* vertices, size_t vertexCount,
+                     const int* indices, size_t triangles) {
+    constexpr size_t kMinSlices = 4, kMaxSlices = 64;
+    if (triangles < kMinSlices) return 0;
+    const int centre = indices[0];
+    size_t n = 0;
+    float orientation = 0;
+    for (; n < triangles && n < kMaxSlices; ++n) {
+        const int* tri = indices + 3 * n;
+        if (tri[0] != centre || (n > 0 && tri[1] != indices[3 * (n - 1) + 2])) break;
+        if (tri[0] < 0 || tri[1] < 0 || tri[2] < 0 ||
+            static_cast<size_t>(std::max({tri[0], tri[1], tri[2]})) >= vertexCount)
+            return 0;
+        const PixelVertex &a = vertices[tri[0]], &b = vertices[tri[1]], &c = vertices[tri[2]];
+        const float area = EdgeAt(a.x, a.y, b.x, b.y, c.x, c.y);
+        if (std::fabs(area) < 1e-6f || (orientation != 0 && (area > 0) != (orientation > 0))) return 0;
+        orientation = area;
+        const PixelTint& k = vertices[centre].color;
+        for (const PixelVertex* v : {&b, &c})
+            if (v->color.r != k.r || v->color.g != k.g || v->color.b != k.b || v->color.a != k.a) return 0;
+        if (tri[2] == indices[1]) {
+            ++n;
+            break;  // closed
+        }
+    }
+    if (n < kMinSlices || indices[3 * (n - 1) + 2] != indices[1]) return 0;
+    // The rim, each edge pointed so the inside is on its left as in the slices.
+    struct Edge {
+        float ax, ay, bx, by;
+        bool ties;
+        float perY, slope;
+    };
+    Edge edges[kMaxSlices];
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    for (size_t i = 0; i < n; ++i) {
+        const PixelVertex* b = &vertices[indices[3 * i + 1]];
+        const PixelVertex* c = &vertices[indices[3 * i + 2]];
+        if (orientation < 0) std::swap(b, c);
+        const float dy = c->y - b->y;
+        edges[i] = {b->x, b->y, c->x, c->y, OwnsTies(b->x, b->y, c->x, c->y), dy != 0 ? (c->x - b->x) / dy : 0, -dy};
+        minX = std::min(minX, b->x);
+        maxX = std::max(maxX, b->x);
+        minY = std::min(minY, b->y);
+        maxY = std::max(maxY, b->y);
+    }
+    // Convex: every corner of the rim turns the same way.
+    for (size_t i = 0; i < n; ++i) {
+        const Edge& e = edges[i];
+        const Edge& next = edges[(i + 1) % n];
+        const Edge& from = orientation > 0 ? e : next;
+        const Edge& to = orientation > 0 ? next : e;
+        if (EdgeAt(from.ax, from.ay, from.bx, from.by, to.bx, to.by) < 0) return 0;
+    }
+    const int x0 = static_cast<int>(std::floor(minX)), x1 = static_cast<int>(std::ceil(maxX));
+    const int y0 = static_cast<int>(std::floor(minY)), y1 = static_cast<int>(std::ceil(maxY));
+    const PixelRect box = PixelRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1}.Intersection(clip);
+    if (box.Empty()) return n;
+    auto inside = [&](int x, float py) {
+        const float px = static_cast<float>(x) + 0.5f;
+        for (size_t i = 0; i < n; ++i) {
+            const Edge& e = edges[i];
+            const float w = EdgeAt(e.ax, e.ay, e.bx, e.by, px, py);
+            if (w < 0 || (w == 0 && !e.ties)) return false;
+        }
+        return true;
+    };
+    // A pixel whose centre lies clear of every crossing by more than this is inside or outside
+    // whatever the rounding; only those nearer are put to the exact test.
+    constexpr float kClear = 0.01f;
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        float from = -1e30f, to = 1e30f;
+        bool empty = false;
+        for (size_t i = 0; i < n && !empty; ++i) {
+            const Edge& e = edges[i];
+            if (e.slope == 0.0f) {
+                // Level with the row: all of it is on one side.
+                const float w = EdgeAt(e.ax, e.ay, e.bx, e.by, 0.0f, py);
+                empty = w < 0 || (w == 0 && !e.ties);
+                continue;
+            }
+            const float cross = e.ax + e.perY * (py - e.ay) - 0.5f;
+            if (e.slope > 0)
+                from = std::max(from, cross);
+            else
+                to = std::min(to, cross);
+        }
+        if (empty || from > to + 1.0f) continue;
+        int lo = std::max(x0, static_cast<int>(std::ceil(from - kClear)));
+        int hi = std::min(x1, static_cast<int>(std::floor(to + kClear)));
+        if (lo <= hi && static_cast<float>(lo) - from < kClear && !inside(lo, py)) ++lo;
+        if (lo <= hi && to - static_cast<float>(hi) < kClear && !inside(hi, py)) --hi;
+        if (lo > hi) continue;
+        const int first = std::max(lo, box.x), last = std::min(hi, box.x + box.w - 1);
+        if (first <= last) Fill(dst, clip, {first, y, last - first + 1, 1}, vertices[centre].color);
+    }
+    return n;
+}
+
+}  // namespace
+
 void Triangles(const PixelSpan& dst, const PixelRect& clip, const PixelVertex* vertices, size_t vertexCount,
                const int* indices, size_t indexCount, const PremultipliedPicture* picture) {
     const bool textured = picture && picture->pixels && picture->width > 0 && picture->height > 0;
     for (size_t t = 0; t + 2 < indexCount; t += 3) {
+        if (!textured)
+            if (const size_t fan = FillConvexFan(dst, clip, vertices, vertexCount, indices + t, (indexCount - t) / 3)) {
+                t += 3 * (fan - 1);
+                continue;
+            }
         const int i0 = indices[t], i1 = indices[t + 1], i2 = indices[t + 2];
         if (i0 < 0 || i1 < 0 || i2 < 0 || static_cast<size_t>(std::max({i0, i1, i2})) >= vertexCount) continue;
         const PixelVertex* a = &vertices[i0];
