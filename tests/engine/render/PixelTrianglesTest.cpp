@@ -1,5 +1,6 @@
-// Triangles are filled a run of pixels a row at a time; this checks them pixel for pixel against
-// the plain form, every pixel of each triangle's box tested on its own.
+// Triangles are filled a run of pixels a row at a time, and a convex fan of one colour as one
+// polygon; this checks them pixel for pixel against the plain form, every pixel of each
+// triangle's box tested on its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -171,7 +172,8 @@ TEST(PixelTrianglesTest, RunsOfPixelsMatchTestingEveryPixel) {
             vertices.push_back({cx, cy, {byte(), byte(), byte(), byte()}, uniform(0, 1), uniform(0, 1)});
             for (int i = 0; i < spokes; ++i) {
                 const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(spokes);
-                const float r = k.size * uniform(0.3f, 1.0f);
+                // Every other fan round (convex: filled as one polygon), else ragged.
+                const float r = round % 2 == 0 ? k.size * 0.8f : k.size * uniform(0.3f, 1.0f);
                 PixelTint c = k.gradient ? PixelTint{byte(), byte(), byte(), byte()} : vertices[0].color;
                 vertices.push_back(
                     {cx + r * std::cos(angle), cy + r * std::sin(angle), c, uniform(0, 1), uniform(0, 1)});
