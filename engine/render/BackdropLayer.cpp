@@ -8,12 +8,16 @@ namespace Engine {
 int BackdropLayer::ChooseSplit(const std::vector<DrawFootprint>& prints, const std::vector<size_t>& candidates) {
     int split = -1;
     for (size_t unit : candidates) {
-        if (unit == 0 || unit >= prints.size()) continue;
+        if (unit >= prints.size()) continue;
         if (!std::binary_search(lastHashes.begin(), lastHashes.end(), prints[unit].hash)) {
-            split = static_cast<int>(unit);
+            // Fading: everything under it stays in the layer.
+            split = unit > 0 ? static_cast<int>(unit) : -1;
             break;
         }
+        // Still: it goes into the layer too, so what is over it is drawn over the dimmed picture.
+        split = static_cast<int>(unit) + 1;
     }
+    if (split >= static_cast<int>(prints.size())) split = -1;
     lastHashes.clear();
     for (const DrawFootprint& p : prints) lastHashes.push_back(p.hash);
     std::sort(lastHashes.begin(), lastHashes.end());

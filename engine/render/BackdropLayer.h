@@ -20,8 +20,9 @@ class BackdropLayer {
 public:
     // The unit to split this frame at (the units before it go into the layer), or -1 for none.
     // candidates: the units that cover the whole output and let what is under them show through,
-    // in drawing order. The lowest one that changed since the last frame is chosen, so the
-    // layer under it stays still; none when none changed (nothing covering everything moved).
+    // in drawing order. The split is at the lowest one that changed since the last frame, so
+    // the layer under it stays still; with all of them still, just above the topmost, so the
+    // layer holds the dimmed picture and only what is over it is drawn again.
     int ChooseSplit(const std::vector<DrawFootprint>& prints, const std::vector<size_t>& candidates);
 
     // Where the layer must be drawn again for units [0, split) of this frame (it is resized to

@@ -14,14 +14,17 @@ std::vector<DrawFootprint> Frame(std::vector<uint64_t> hashes) {
     return out;
 }
 
-TEST(BackdropLayerTest, TheSplitIsTheLowestCoveringUnitThatChanged) {
+TEST(BackdropLayerTest, TheSplitIsUnderTheLowestCoveringUnitThatChangedElseOverTheTopmost) {
     BackdropLayer layer;
     // Units 2 and 4 cover everything. The first frame has nothing to compare with: the lowest.
     EXPECT_EQ(layer.ChooseSplit(Frame({10, 11, 12, 13, 14, 15}), {2, 4}), 2);
-    EXPECT_EQ(layer.ChooseSplit(Frame({10, 11, 12, 13, 14, 15}), {2, 4}), -1) << "nothing covering moved";
+    EXPECT_EQ(layer.ChooseSplit(Frame({10, 11, 12, 13, 14, 15}), {2, 4}), 5) << "both still: over the upper";
     EXPECT_EQ(layer.ChooseSplit(Frame({10, 11, 12, 13, 24, 15}), {2, 4}), 4) << "only the upper dim fades";
     EXPECT_EQ(layer.ChooseSplit(Frame({10, 11, 22, 13, 34, 15}), {2, 4}), 2) << "both fade: the lower one";
-    EXPECT_EQ(layer.ChooseSplit(Frame({10, 11, 23, 13, 34, 15}), {0}), -1) << "nothing under the first unit";
+    EXPECT_EQ(layer.ChooseSplit(Frame({30, 11, 23, 13, 34, 15}), {0}), -1) << "nothing under the first unit";
+    EXPECT_EQ(layer.ChooseSplit(Frame({30, 11, 23, 13, 34, 15}), {0}), 1) << "still at the bottom: in the layer";
+    EXPECT_EQ(layer.ChooseSplit(Frame({10, 11, 23, 13, 34, 15}), {5}), -1) << "nothing over the last";
+    EXPECT_EQ(layer.ChooseSplit(Frame({10, 11, 23, 13, 34, 15}), {}), -1);
 }
 
 TEST(BackdropLayerTest, TheLayerRedrawsOnlyWhereUnitsUnderTheSplitChanged) {
