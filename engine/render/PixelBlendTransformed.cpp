@@ -56,10 +56,11 @@ inline uint32_t Weight(int64_t fixed) {
 struct Finish {
     Tinter tinted;
     bool plain;
+    bool solid;  // the tint keeps opaque samples opaque
 #if defined(__SSE2__)
     __m128i factors;
 #endif
-    explicit Finish(PixelTint tint) : tinted(tint), plain(tint.a == 255 && tint.White()) {
+    explicit Finish(PixelTint tint) : tinted(tint), plain(tint.a == 255 && tint.White()), solid(tint.a == 255) {
 #if defined(__SSE2__)
         factors = Wide::Factors(tinted);
 #endif
@@ -75,11 +76,13 @@ struct Finish {
             lo = Wide::Mul(lo, factors);
             hi = Wide::Mul(hi, factors);
         }
-        const __m128i packed = _mm_packus_epi16(lo, hi);
-        const __m128i opaque = _mm_cmpeq_epi8(packed, _mm_set1_epi8(-1));
-        if ((_mm_movemask_epi8(opaque) & 0x8888) == 0x8888) {
-            Wide::Store(out, packed);
-            return;
+        if (solid) {
+            const __m128i packed = _mm_packus_epi16(lo, hi);
+            const __m128i opaque = _mm_cmpeq_epi8(packed, _mm_set1_epi8(-1));
+            if ((_mm_movemask_epi8(opaque) & 0x8888) == 0x8888) {
+                Wide::Store(out, packed);
+                return;
+            }
         }
         const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), dst = Wide::Load(out);
         const __m128i keptLo = Wide::Mul(_mm_unpacklo_epi8(dst, zero), _mm_sub_epi16(full, Wide::Alphas(lo)));
@@ -96,14 +99,22 @@ inline __m128i Mix(__m128i a, __m128i b, __m128i f) {
     return _mm_srli_epi16(_mm_add_epi16(_mm_slli_epi16(a, 8), _mm_mullo_epi16(_mm_sub_epi16(b, a), f)), 8);
 }
 
-// Two neighbouring pairs of pixels, at p and q, blended across by their weights (four lanes
-// each in `f`): the two blends at 16 bits a channel.
-inline __m128i Across2(const uint32_t* p, const uint32_t* q, __m128i f) {
+// Two pairs of neighbouring pixels, at p and at q.
+inline __m128i Pairs(const uint32_t* p, const uint32_t* q) {
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)));
+}
+
+// Each pair blended across by its weight (four lanes each in `f`): two blends at 16 bits a
+// channel.
+inline __m128i Across2(__m128i pairs, __m128i f) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i pairs = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)));
     const __m128i lefts = _mm_shuffle_epi32(pairs, _MM_SHUFFLE(3, 1, 2, 0));  // p0 q0 p1 q1
     return Mix(_mm_unpacklo_epi8(lefts, zero), _mm_unpackhi_epi8(lefts, zero), f);
+}
+
+inline bool Clear(__m128i x) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(x, _mm_setzero_si128())) == 0xFFFF;
 }
 #endif
 
@@ -194,10 +205,14 @@ private:
         int j = inner0;
 #if defined(__SSE2__)
         for (; j + 4 <= inner1; j += 4) {
-            const __m128i lo = Across2(src + column[j], src + column[j + 1],
-                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + j * 4)));
-            const __m128i hi = Across2(src + column[j + 2], src + column[j + 3],
-                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + j * 4 + 8)));
+            const __m128i left = Pairs(src + column[j], src + column[j + 1]);
+            const __m128i right = Pairs(src + column[j + 2], src + column[j + 3]);
+            if (Clear(_mm_or_si128(left, right))) {
+                Wide::Store(out + j, _mm_setzero_si128());
+                continue;
+            }
+            const __m128i lo = Across2(left, _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + j * 4)));
+            const __m128i hi = Across2(right, _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + j * 4 + 8)));
             Wide::Store(out + j, _mm_packus_epi16(lo, hi));
         }
 #endif
@@ -213,7 +228,7 @@ private:
         const __m128i zero = _mm_setzero_si128(), f = _mm_set1_epi16(static_cast<short>(fv));
         for (; j + 4 <= count; j += 4) {
             const __m128i t = Wide::Load(top + j), b = Wide::Load(bottom + j);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(t, b), zero)) == 0xFFFF) continue;
+            if (Clear(_mm_or_si128(t, b))) continue;
             finish.Put4(out + j, Mix(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero), f),
                         Mix(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero), f));
         }
@@ -274,24 +289,24 @@ void DrawAnyTransform(const PixelSpan& dst, const PixelRect& box, const PixelRec
             __m128i vs = _mm_setr_epi32(low(v), low(v + dv), low(v + 2 * dv), low(v + 3 * dv));
             const __m128i stepU = _mm_set1_epi32(low(4 * du)), stepV = _mm_set1_epi32(low(4 * dv));
             const __m128i byte = _mm_set1_epi32(0xFF);
-            for (; x + 4 <= inner1; x += 4) {
+            for (; x + 4 <= inner1;
+                 x += 4, u += 4 * du, v += 4 * dv, us = _mm_add_epi32(us, stepU), vs = _mm_add_epi32(vs, stepV)) {
                 const uint32_t* p0 = at(u, v);
                 const uint32_t* p1 = at(u + du, v + dv);
                 const uint32_t* p2 = at(u + 2 * du, v + 2 * dv);
                 const uint32_t* p3 = at(u + 3 * du, v + 3 * dv);
+                const __m128i top01 = Pairs(p0, p1), bottom01 = Pairs(p0 + stride, p1 + stride);
+                const __m128i top23 = Pairs(p2, p3), bottom23 = Pairs(p2 + stride, p3 + stride);
+                if (Clear(_mm_or_si128(_mm_or_si128(top01, bottom01), _mm_or_si128(top23, bottom23)))) continue;
                 __m128i fu = _mm_and_si128(_mm_srli_epi32(us, 8), byte);
                 __m128i fv = _mm_and_si128(_mm_srli_epi32(vs, 8), byte);
                 fu = _mm_or_si128(fu, _mm_slli_epi32(fu, 16));  // f0 f0 f1 f1 f2 f2 f3 f3
                 fv = _mm_or_si128(fv, _mm_slli_epi32(fv, 16));
                 const __m128i fu01 = _mm_unpacklo_epi32(fu, fu), fu23 = _mm_unpackhi_epi32(fu, fu);
                 const __m128i fv01 = _mm_unpacklo_epi32(fv, fv), fv23 = _mm_unpackhi_epi32(fv, fv);
-                const __m128i lo = Mix(Across2(p0, p1, fu01), Across2(p0 + stride, p1 + stride, fu01), fv01);
-                const __m128i hi = Mix(Across2(p2, p3, fu23), Across2(p2 + stride, p3 + stride, fu23), fv23);
+                const __m128i lo = Mix(Across2(top01, fu01), Across2(bottom01, fu01), fv01);
+                const __m128i hi = Mix(Across2(top23, fu23), Across2(bottom23, fu23), fv23);
                 finish.Put4(out + x, lo, hi);
-                u += 4 * du;
-                v += 4 * dv;
-                us = _mm_add_epi32(us, stepU);
-                vs = _mm_add_epi32(vs, stepV);
             }
         }
 #endif
