@@ -63,10 +63,11 @@ inline uint32_t Lerp(uint32_t p0, uint32_t p1, uint32_t f) {
 // Four pixels at a time with the very arithmetic of the functions above, channel for channel,
 // so a pixel comes out the same whichever of the two paths a clip sends it down.
 struct Wide {
-    static __m128i Div255(__m128i t) { return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8); }
-    // 16-bit channels times 16-bit factors, / 255 rounded.
+    // Channels 0-255 times factors 0-255, / 255 rounded exactly as Mul255 rounds: for every
+    // product p of two such numbers (p + 128) * 257 >> 16 is Mul255's value (all 65536 pairs
+    // checked), one multiply instead of two shifts and an add.
     static __m128i Mul(__m128i x, __m128i k) {
-        return Div255(_mm_add_epi16(_mm_mullo_epi16(x, k), _mm_set1_epi16(128)));
+        return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(x, k), _mm_set1_epi16(128)), _mm_set1_epi16(257));
     }
     static __m128i Alphas(__m128i x) {
         return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
