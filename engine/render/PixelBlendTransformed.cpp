@@ -195,7 +195,8 @@ private:
         const uint32_t* src = picture.pixels + r * picture.stride;
         const int32_t* column = scratch.column.data();
         const uint16_t* weight = scratch.weight.data();
-        const int w = picture.width;
+        // Locals, not members: the stores into the row could otherwise be read as changing them.
+        const int w = picture.width, inner0 = this->inner0, inner1 = this->inner1, count = this->count;
         auto rim = [&](int j) {
             const int32_t c = column[j];
             const uint32_t left = c >= 0 ? src[c] : 0, right = c + 1 < w ? src[c + 1] : 0;
@@ -223,6 +224,8 @@ private:
 
     // The two rows blended down by fv and laid over the buffer row.
     void Down(uint32_t* out, const uint32_t* top, const uint32_t* bottom, uint32_t fv) const {
+        const int count = this->count;
+        const Finish finish = this->finish;
         int j = 0;
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128(), f = _mm_set1_epi16(static_cast<short>(fv));
@@ -245,7 +248,7 @@ private:
 
 // Any transform: each pixel finds its own four picture pixels.
 void DrawAnyTransform(const PixelSpan& dst, const PixelRect& box, const PixelRect& bounds,
-                      const PremultipliedPicture& picture, const Affine& m, const Finish& finish) {
+                      const PremultipliedPicture& picture, const Affine& m, const Finish finish) {
     const int w = picture.width, h = picture.height;
     const int64_t stride = picture.stride;
     auto texel = [&](int64_t ix, int64_t iy) -> uint32_t {
