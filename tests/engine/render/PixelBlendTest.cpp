@@ -410,16 +410,19 @@ void ExpectSameAsReference(std::mt19937& rng, const DrawCase& k, const char* wha
     const Affine toScreen = Affine::Translate({k.x, k.y}) * Affine::RotateDegrees(k.degrees) *
                             Affine::Scale({k.sx, k.sy}) * Affine::Translate({-k.w / 2.0f, -k.h / 2.0f});
     const Affine toPicture = toScreen.Inverse();
-    // The box round the drawn shape, a pixel wider each way for the soft rim; it may run past
-    // the buffer, which the clip cuts off.
+    // The box round the drawn shape, a pixel or a few wider each way for the soft rim (where a
+    // row's samples start depends on its left edge); it may run past the buffer, which the clip
+    // cuts off.
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (const Vec2 corner : {Vec2{0, 0}, Vec2{static_cast<float>(k.w), 0}, Vec2{0, static_cast<float>(k.h)},
                               Vec2{static_cast<float>(k.w), static_cast<float>(k.h)}}) {
         const Vec2 q = toScreen.Apply(corner);
         x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
     }
-    const int bx = static_cast<int>(std::floor(x0)) - 1, by = static_cast<int>(std::floor(y0)) - 1;
-    const PixelRect bounds{bx, by, static_cast<int>(std::ceil(x1)) + 1 - bx, static_cast<int>(std::ceil(y1)) + 1 - by};
+    const int margin = 1 + static_cast<int>(rng() % 3);
+    const int bx = static_cast<int>(std::floor(x0)) - margin, by = static_cast<int>(std::floor(y0)) - margin;
+    const PixelRect bounds{bx, by, static_cast<int>(std::ceil(x1)) + margin - bx,
+                           static_cast<int>(std::ceil(y1)) + margin - by};
     // Half the draws into the whole buffer, half into a clip cutting across the bounds.
     PixelRect clip{0, 0, kBufW, kBufH};
     if (rng() % 2) {
