@@ -1,7 +1,7 @@
 // Blending straight into a 540 x 960 software frame buffer: a translucent full-screen dim, a
 // picture copied with and without a tint, and a picture turned a little (the swaying leaves of a
 // live background) or scaled (a picture between two raster sizes, a glow pulsing on the finish
-// screen). The drawn cases report `ns/px`: time per pixel of the drawn box.
+// screen). The drawn cases report `per_px`, the time per pixel of the drawn box (e.g. 2.1ns).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -64,8 +64,8 @@ void BM_TransformedPicture(benchmark::State& state) {
         benchmark::DoNotOptimize(s.frame.data());
     }
     state.SetItemsProcessed(state.iterations() * 150 * 180);
-    state.counters["ns/px"] = benchmark::Counter(
-        150 * 180 * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_px"] =
+        benchmark::Counter(150 * 180, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // A picture of range(0) x range(1) scaled by range(2) / 100 about the middle of the frame at
@@ -105,8 +105,8 @@ void BM_ScaledPicture(benchmark::State& state) {
     }
     const double pixels = static_cast<double>(bounds.w) * bounds.h;
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pixels));
-    state.counters["ns/px"] =
-        benchmark::Counter(pixels * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_px"] =
+        benchmark::Counter(pixels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_FillTranslucentScreen)->Unit(benchmark::kMicrosecond);

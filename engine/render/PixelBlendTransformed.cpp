@@ -52,7 +52,8 @@ inline uint32_t Weight(int64_t fixed) {
 }
 
 // Everything a sample goes through once taken: the tint, then "over" the buffer; clear samples
-// leave the buffer alone.
+// leave the buffer alone. One pixel or four, the value is the same as long as no channel of the
+// picture exceeds its alpha, as premultiplied colour never does.
 struct Finish {
     Tinter tinted;
     bool plain;
