@@ -193,6 +193,11 @@ int Run(const CommandLine& options) {
             session.AfterFrame(platform);
             platform.Present();
             if (frame == 0) heldWrites.Release();
+            // Drawn every frame headless, pictures and text made in the background land in the
+            // next frame however fast the machine is, so the same script draws the same frames
+            // (a window gives them the rest of its frame instead).
+            if (options.headless && options.drawEveryFrame)
+                renderer.WaitForBackgroundWork(Clock::now() + std::chrono::seconds(2));
             if (!options.headless) {
                 auto spent = Clock::now() - last;
                 if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);

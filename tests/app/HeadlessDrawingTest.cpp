@@ -99,12 +99,18 @@ TEST_F(HeadlessDrawingTest, TheSameScriptGivesTheSameRunOnABusyMachine) {
             while (!stop.load(std::memory_order_relaxed)) spin = spin + 1;
         });
     const fs::path loaded = Run("loaded", "");
+    // Drawn every frame, pictures and text made in the background must not arrive later in a
+    // busy run than in a quiet one.
+    const fs::path loadedFull = Run("loaded-full", "--draw-every-frame");
     stop = true;
     for (auto& t : busy) t.join();
     EXPECT_EQ(State(quiet), State(loaded));
-    for (const char* shot : kShots)
-        EXPECT_EQ(DifferentShare(quiet / (std::string(shot) + ".png"), loaded / (std::string(shot) + ".png")), 0.0)
-            << shot;
+    EXPECT_EQ(State(quiet), State(loadedFull));
+    for (const char* shot : kShots) {
+        const std::string png = std::string(shot) + ".png";
+        EXPECT_EQ(DifferentShare(quiet / png, loaded / png), 0.0) << shot;
+        EXPECT_LT(DifferentShare(quiet / png, loadedFull / png), 0.002) << shot << ", drawn every frame";
+    }
 }
 
 }  // namespace
