@@ -128,106 +128,11 @@ PreparedPicture RasteriseSvgFile(const std::filesystem::path& file, int width, i
     return PreparePicture(s, keepPremultiplied);
 }
 
-SdlRasterWorkers::SdlRasterWorkers(int count) {
-    for (int i = 0; i < count; ++i)
-        threads.emplace_back([this] {
-            Run();
-            // SDL keeps a per-thread error text that only its own threads free when they end;
-            // the rasteriser may have set one on this thread.
-            SDL_TLSCleanup();
-        });
-}
-
-SdlRasterWorkers::~SdlRasterWorkers() {
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        stopping = true;
-        queue.clear();
-    }
-    wake.notify_all();
-    for (std::thread& t : threads) t.join();
-}
-
-void SdlRasterWorkers::Request(const std::string& key, const std::filesystem::path& file, int width, int height,
-                               bool keepPremultiplied) {
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (inFlight.count(key) || done.count(key)) return;
-        inFlight[key] = generation;
-        queue.push_back({key, file, width, height, keepPremultiplied, generation});
-    }
-    wake.notify_one();
-}
-
-bool SdlRasterWorkers::Requested(const std::string& key) const {
-    std::lock_guard<std::mutex> lock(mutex);
-    return inFlight.count(key) || done.count(key);
-}
-
-bool SdlRasterWorkers::TakeIfDone(const std::string& key, PreparedPicture* out) {
-    std::lock_guard<std::mutex> lock(mutex);
-    auto it = done.find(key);
-    if (it == done.end()) return false;
-    *out = std::move(it->second);
-    done.erase(it);
-    return true;
-}
-
-bool SdlRasterWorkers::Wait(const std::string& key, PreparedPicture* out) {
-    std::unique_lock<std::mutex> lock(mutex);
-    if (!inFlight.count(key) && !done.count(key)) return false;
-    // Not started yet: made here at once rather than after everything queued before it.
-    for (auto job = queue.begin(); job != queue.end(); ++job) {
-        if (job->key != key) continue;
-        Job mine = std::move(*job);
-        queue.erase(job);
-        inFlight.erase(key);
-        lock.unlock();
-        *out = RasteriseSvgFile(mine.file, mine.width, mine.height, mine.keep);
-        return true;
-    }
-    finished.wait(lock, [&] { return done.count(key) > 0 || !inFlight.count(key); });
-    auto it = done.find(key);
-    if (it == done.end()) return false;
-    *out = std::move(it->second);
-    done.erase(it);
-    return true;
-}
-
-void SdlRasterWorkers::Clear() {
-    std::lock_guard<std::mutex> lock(mutex);
-    ++generation;
-    queue.clear();
-    inFlight.clear();
-    done.clear();
-    finished.notify_all();
-}
-
-bool SdlRasterWorkers::WaitIdle(std::chrono::steady_clock::time_point deadline) {
-    std::unique_lock<std::mutex> lock(mutex);
-    return finished.wait_until(lock, deadline, [&] { return inFlight.empty(); });
-}
-
-void SdlRasterWorkers::Run() {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            wake.wait(lock, [&] { return stopping || !queue.empty(); });
-            if (stopping) return;
-            job = std::move(queue.front());
-            queue.pop_front();
-        }
-        PreparedPicture picture = RasteriseSvgFile(job.file, job.width, job.height, job.keep);
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            auto it = inFlight.find(job.key);
-            if (it == inFlight.end() || it->second != job.generation) continue;
-            inFlight.erase(it);
-            done.emplace(job.key, std::move(picture));
-        }
-        finished.notify_all();
-    }
-}
+SdlRasterWorkers::SdlRasterWorkers(int count)
+    : jobs(
+          count, [](Job& job) { return RasteriseSvgFile(job.file, job.width, job.height, job.keep); },
+          // SDL keeps a per-thread error text that only its own threads free when they end; the
+          // rasteriser may have set one on this thread.
+          [] { SDL_TLSCleanup(); }) {}
 
 }  // namespace Engine

@@ -3,16 +3,12 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <unordered_map>
 #include <vector>
+
+#include "engine/core/KeyedWorkQueue.h"
 
 namespace Engine {
 
@@ -50,43 +46,30 @@ PreparedPicture RasteriseSvgFile(const std::filesystem::path& file, int width, i
 class SdlRasterWorkers {
 public:
     explicit SdlRasterWorkers(int threads);
-    ~SdlRasterWorkers();
-    SdlRasterWorkers(const SdlRasterWorkers&) = delete;
-    SdlRasterWorkers& operator=(const SdlRasterWorkers&) = delete;
 
     // Starts rasterising file at width pixels under key, unless it is already queued or done.
     void Request(const std::string& key, const std::filesystem::path& file, int width, int height,
-                 bool keepPremultiplied);
-    bool Requested(const std::string& key) const;
+                 bool keepPremultiplied) {
+        jobs.Request(key, {file, width, height, keepPremultiplied});
+    }
+    bool Requested(const std::string& key) const { return jobs.Requested(key); }
     // The finished raster of key, if it is done (an empty picture if it could not be made).
-    bool TakeIfDone(const std::string& key, PreparedPicture* out);
+    bool TakeIfDone(const std::string& key, PreparedPicture* out) { return jobs.TakeIfDone(key, out); }
     // The raster of key, waiting for it (or making it here if no worker has started it); false
     // if it was never requested.
-    bool Wait(const std::string& key, PreparedPicture* out);
+    bool Wait(const std::string& key, PreparedPicture* out) { return jobs.Wait(key, out); }
     // Forgets queued jobs and finished rasters (the textures they were for are gone).
-    void Clear();
+    void Clear() { jobs.Clear(); }
     // Waits until every job asked for is finished, or until the deadline; true when none is left.
-    bool WaitIdle(std::chrono::steady_clock::time_point deadline);
+    bool WaitIdle(std::chrono::steady_clock::time_point deadline) { return jobs.WaitIdle(deadline); }
 
 private:
     struct Job {
-        std::string key;
         std::filesystem::path file;
         int width = 0, height = 0;
         bool keep = false;
-        uint64_t generation = 0;
     };
-    void Run();
-
-    mutable std::mutex mutex;
-    std::condition_variable wake;
-    std::condition_variable finished;
-    std::deque<Job> queue;
-    std::unordered_map<std::string, uint64_t> inFlight;  // queued or running, by generation
-    std::unordered_map<std::string, PreparedPicture> done;
-    uint64_t generation = 0;
-    bool stopping = false;
-    std::vector<std::thread> threads;
+    KeyedWorkQueue<Job, PreparedPicture> jobs;
 };
 
 }  // namespace Engine

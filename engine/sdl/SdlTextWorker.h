@@ -1,14 +1,10 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <unordered_map>
 
+#include "engine/core/KeyedWorkQueue.h"
 #include "engine/render/FontMetrics.h"
 #include "engine/sdl/SdlRasterWorkers.h"
 
@@ -34,32 +30,25 @@ public:
     };
     // Starts setting text under key, unless it is queued or done already.
     void Request(const std::string& key, const std::string& text, FontStyle style, int pixelSize,
-                 bool keepPremultiplied);
-    bool TakeIfDone(const std::string& key, Result* out);
+                 bool keepPremultiplied) {
+        jobs->Request(key, {text, style, pixelSize, keepPremultiplied});
+    }
+    bool TakeIfDone(const std::string& key, Result* out) { return jobs->TakeIfDone(key, out); }
     // Waits until every run asked for is set, or the deadline; true when none is left.
-    bool WaitIdle(std::chrono::steady_clock::time_point deadline);
+    bool WaitIdle(std::chrono::steady_clock::time_point deadline) { return jobs->WaitIdle(deadline); }
     // Forgets queued and finished runs.
-    void Clear();
+    void Clear() { jobs->Clear(); }
 
 private:
     struct Job {
-        std::string key, text;
+        std::string text;
         FontStyle style = FontStyle::Regular;
         int pixelSize = 0;
         bool keep = false;
-        uint64_t generation = 0;
     };
-    void Run();
-
+    // The worker's own faces, used on its thread only; they outlive the thread.
     std::unique_ptr<SdlFontLibrary> fonts;
-    std::mutex mutex;
-    std::condition_variable wake, finished;
-    std::deque<Job> queue;
-    std::unordered_map<std::string, uint64_t> inFlight;
-    std::unordered_map<std::string, Result> done;
-    uint64_t generation = 0;
-    bool stopping = false;
-    std::thread thread;
+    std::unique_ptr<KeyedWorkQueue<Job, Result>> jobs;
 };
 
 }  // namespace Engine

@@ -10,129 +10,12 @@
 #include <vector>
 
 #include "engine/render/PixelBlend.h"
+#include "tests/engine/render/ReferencePixelBlend.h"
 
 using namespace Engine;
 using namespace Engine::PixelBlend;
 
 namespace {
-
-constexpr uint32_t kLanes = 0x00FF00FFu;
-
-inline uint32_t Scale(uint32_t p, uint32_t k) {
-    uint32_t rb = (p & kLanes) * k + 0x00800080u;
-    uint32_t ag = ((p >> 8) & kLanes) * k + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & kLanes)) >> 8) & kLanes;
-    ag = (ag + ((ag >> 8) & kLanes)) & ~kLanes;
-    return rb | ag;
-}
-inline uint32_t Mul255(uint32_t a, uint32_t b) {
-    const uint32_t t = a * b + 128;
-    return (t + (t >> 8)) >> 8;
-}
-inline uint32_t Over(uint32_t src, uint32_t dst) {
-    const uint32_t alpha = src >> 24;
-    if (alpha == 255) return src;
-    if (alpha == 0) return dst;
-    return src + Scale(dst, 255 - alpha);
-}
-inline uint32_t Lerp(uint32_t p0, uint32_t p1, uint32_t f) {
-    const uint32_t g = 256 - f;
-    const uint32_t rb = (((p0 & kLanes) * g + (p1 & kLanes) * f) >> 8) & kLanes;
-    const uint32_t ag = (((p0 >> 8) & kLanes) * g + ((p1 >> 8) & kLanes) * f) & ~kLanes;
-    return rb | ag;
-}
-
-// Twice the signed area of (a, b, p): which side of a->b the point p is on.
-inline float EdgeAt(float ax, float ay, float bx, float by, float px, float py) {
-    return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
-}
-
-// Top and left edges own the pixels centred exactly on them (y grows downwards).
-inline bool OwnsTies(float ax, float ay, float bx, float by) {
-    return (ay == by && bx < ax) || by < ay;
-}
-
-inline uint32_t Premultiplied(PixelTint c) {
-    const uint32_t straight = (255u << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
-    return (Scale(straight, c.a) & 0x00FFFFFFu) | (uint32_t{c.a} << 24);
-}
-
-// Two premultiplied colours multiplied channel by channel.
-inline uint32_t Modulate(uint32_t a, uint32_t b) {
-    return (Mul255(a >> 24, b >> 24) << 24) | (Mul255((a >> 16) & 0xFF, (b >> 16) & 0xFF) << 16) |
-           (Mul255((a >> 8) & 0xFF, (b >> 8) & 0xFF) << 8) | Mul255(a & 0xFF, b & 0xFF);
-}
-
-uint32_t SampleBilinear(const PremultipliedPicture& p, float u, float v) {
-    // u, v in picture pixels, sample centres at +0.5.
-    const int64_t fu = std::llround((u - 0.5f) * 256.0f), fv = std::llround((v - 0.5f) * 256.0f);
-    const int64_t iu = fu >> 8, iv = fv >> 8;
-    auto texel = [&](int64_t x, int64_t y) -> uint32_t {
-        x = std::clamp<int64_t>(x, 0, p.width - 1);
-        y = std::clamp<int64_t>(y, 0, p.height - 1);
-        return p.pixels[y * p.stride + x];
-    };
-    const auto wu = static_cast<uint32_t>(fu & 0xFF), wv = static_cast<uint32_t>(fv & 0xFF);
-    return Lerp(Lerp(texel(iu, iv), texel(iu + 1, iv), wu), Lerp(texel(iu, iv + 1), texel(iu + 1, iv + 1), wu), wv);
-}
-
-void ReferenceTriangles(const PixelSpan& dst, const PixelRect& clip, const PixelVertex* vertices, size_t vertexCount,
-                        const int* indices, size_t indexCount, const PremultipliedPicture* picture) {
-    const bool textured = picture && picture->pixels && picture->width > 0 && picture->height > 0;
-    for (size_t t = 0; t + 2 < indexCount; t += 3) {
-        const int i0 = indices[t], i1 = indices[t + 1], i2 = indices[t + 2];
-        if (i0 < 0 || i1 < 0 || i2 < 0 || static_cast<size_t>(std::max({i0, i1, i2})) >= vertexCount) continue;
-        const PixelVertex* a = &vertices[i0];
-        const PixelVertex* b = &vertices[i1];
-        const PixelVertex* c = &vertices[i2];
-        float area = EdgeAt(a->x, a->y, b->x, b->y, c->x, c->y);
-        if (std::fabs(area) < 1e-6f) continue;
-        if (area < 0) {
-            std::swap(b, c);
-            area = -area;
-        }
-        const int x0 = static_cast<int>(std::floor(std::min({a->x, b->x, c->x})));
-        const int y0 = static_cast<int>(std::floor(std::min({a->y, b->y, c->y})));
-        const int x1 = static_cast<int>(std::ceil(std::max({a->x, b->x, c->x})));
-        const int y1 = static_cast<int>(std::ceil(std::max({a->y, b->y, c->y})));
-        const PixelRect box = PixelRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1}.Intersection(clip);
-        if (box.Empty()) continue;
-        const bool tieA = OwnsTies(b->x, b->y, c->x, c->y), tieB = OwnsTies(c->x, c->y, a->x, a->y),
-                   tieC = OwnsTies(a->x, a->y, b->x, b->y);
-        const uint32_t ca = Premultiplied(a->color), cb = Premultiplied(b->color), cc = Premultiplied(c->color);
-        const bool flat = ca == cb && cb == cc;
-        const float inv = 1.0f / area;
-        for (int y = box.y; y < box.y + box.h; ++y) {
-            uint32_t* row = dst.pixels + static_cast<ptrdiff_t>(y) * dst.stride;
-            const float py = static_cast<float>(y) + 0.5f;
-            for (int x = box.x; x < box.x + box.w; ++x) {
-                const float px = static_cast<float>(x) + 0.5f;
-                const float wa = EdgeAt(b->x, b->y, c->x, c->y, px, py);
-                const float wb = EdgeAt(c->x, c->y, a->x, a->y, px, py);
-                const float wc = EdgeAt(a->x, a->y, b->x, b->y, px, py);
-                if (wa < 0 || wb < 0 || wc < 0) continue;
-                if ((wa == 0 && !tieA) || (wb == 0 && !tieB) || (wc == 0 && !tieC)) continue;
-                const float ka = wa * inv, kb = wb * inv, kc = wc * inv;
-                uint32_t color = ca;
-                if (!flat) {
-                    auto mix = [&](int shift) {
-                        const float v = ka * static_cast<float>((ca >> shift) & 0xFF) +
-                                        kb * static_cast<float>((cb >> shift) & 0xFF) +
-                                        kc * static_cast<float>((cc >> shift) & 0xFF);
-                        return static_cast<uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)) << shift;
-                    };
-                    color = mix(24) | mix(16) | mix(8) | mix(0);
-                }
-                if (textured) {
-                    const float u = (ka * a->u + kb * b->u + kc * c->u) * static_cast<float>(picture->width);
-                    const float v = (ka * a->v + kb * b->v + kc * c->v) * static_cast<float>(picture->height);
-                    color = Modulate(SampleBilinear(*picture, u, v), color);
-                }
-                row[x] = Over(color, row[x]);
-            }
-        }
-    }
-}
 
 struct Case {
     const char* what;
@@ -199,7 +82,7 @@ TEST(PixelTrianglesTest, RunsOfPixelsMatchTestingEveryPixel) {
             const PixelSpan a{mine.data(), w, h, w}, b{theirs.data(), w, h, w};
             const PremultipliedPicture* tex = k.textured ? &picture : nullptr;
             Triangles(a, clip, vertices.data(), vertices.size(), indices.data(), indices.size(), tex);
-            ReferenceTriangles(b, clip, vertices.data(), vertices.size(), indices.data(), indices.size(), tex);
+            ReferenceBlend::Triangles(b, clip, vertices.data(), vertices.size(), indices.data(), indices.size(), tex);
             size_t differ = 0;
             for (size_t i = 0; i < mine.size(); ++i) differ += mine[i] != theirs[i];
             ASSERT_EQ(differ, 0u) << "round " << round;
