@@ -32,6 +32,20 @@ bool SdlCommandDrawer::SetClip(const DrawCommand& cmd, const SDL_Rect* bound) {
     return true;
 }
 
+template <class Draw>
+bool SdlCommandDrawer::Cropped(float x0, float y0, float x1, float y1, const Draw& draw) {
+    SDL_Rect saved;
+    SDL_RenderGetClipRect(r, &saved);
+    const int cx0 = static_cast<int>(std::lround(x0)), cy0 = static_cast<int>(std::lround(y0));
+    SDL_Rect crop{cx0, cy0, static_cast<int>(std::lround(x1)) - cx0, static_cast<int>(std::lround(y1)) - cy0};
+    const SDL_Rect current = SDL_RectEmpty(&saved) ? outputRect : saved;
+    if (!SDL_IntersectRect(&crop, &current, &crop)) return true;
+    SDL_RenderSetClipRect(r, &crop);
+    const bool drawn = draw();
+    SDL_RenderSetClipRect(r, SDL_RectEmpty(&saved) ? nullptr : &saved);
+    return drawn;
+}
+
 void SdlCommandDrawer::DrawShape(const DrawCommand& cmd, const Affine& m, Color color) {
     const Rect& rect = cmd.localRect;
     if (rect.w <= 0 || rect.h <= 0) return;
@@ -43,10 +57,12 @@ void SdlCommandDrawer::DrawShape(const DrawCommand& cmd, const Affine& m, Color 
         // disc corners. A bar's fill is the full shape seen through a narrower clip.
         float amount = cmd.fillMethod == FillMethod::None ? 1.0f : Clamp01(cmd.fillAmount);
         if (amount <= 0.0f) return;
-        SDL_Rect saved;
-        SDL_RenderGetClipRect(r, &saved);
-        bool cropped = false;
-        if (cmd.fillMethod == FillMethod::Horizontal || cmd.fillMethod == FillMethod::Vertical) {
+        Vec2 p0 = m.Apply(rect.Min()), p1 = m.Apply(rect.Max());
+        auto draw = [&] {
+            painter.DrawUprightRounded(p0.x, p0.y, p1.x, p1.y, radius * axis.x, radius * axis.y, ToSdl(color));
+            return true;
+        };
+        if (amount < 1.0f && (cmd.fillMethod == FillMethod::Horizontal || cmd.fillMethod == FillMethod::Vertical)) {
             Rect part = rect;
             if (cmd.fillMethod == FillMethod::Horizontal) {
                 part.w = rect.w * amount;
@@ -55,21 +71,11 @@ void SdlCommandDrawer::DrawShape(const DrawCommand& cmd, const Affine& m, Color 
                 part.h = rect.h * amount;
                 if (cmd.fillOrigin == 1) part.y = rect.y + rect.h - part.h;
             }
-            if (amount < 1.0f) {
-                Vec2 a = m.Apply(part.Min()), b = m.Apply(part.Max());
-                int cx0 = static_cast<int>(std::lround(std::min(a.x, b.x)));
-                int cy0 = static_cast<int>(std::lround(std::min(a.y, b.y)));
-                SDL_Rect crop{cx0, cy0, static_cast<int>(std::lround(std::max(a.x, b.x))) - cx0,
-                              static_cast<int>(std::lround(std::max(a.y, b.y))) - cy0};
-                SDL_Rect current = SDL_RectEmpty(&saved) ? outputRect : saved;
-                if (!SDL_IntersectRect(&crop, &current, &crop)) return;
-                SDL_RenderSetClipRect(r, &crop);
-                cropped = true;
-            }
+            const Vec2 a = m.Apply(part.Min()), b = m.Apply(part.Max());
+            Cropped(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), draw);
+        } else {
+            draw();
         }
-        Vec2 p0 = m.Apply(rect.Min()), p1 = m.Apply(rect.Max());
-        painter.DrawUprightRounded(p0.x, p0.y, p1.x, p1.y, radius * axis.x, radius * axis.y, ToSdl(color));
-        if (cropped) SDL_RenderSetClipRect(r, SDL_RectEmpty(&saved) ? nullptr : &saved);
         return;
     }
     auto outline = RoundedOutline(rect, radius, CornerSegments(radius * std::max(axis.x, axis.y)));
@@ -89,23 +95,6 @@ void SdlCommandDrawer::DrawPlaceholder(const DrawCommand& cmd, const Affine& m, 
     DrawCommand shape = cmd;
     shape.cornerRadius = std::min(cmd.localRect.w, cmd.localRect.h) * 0.12f;
     DrawShape(shape, m, Color(0.82f, 0.84f, 0.88f, 0.55f * color.a));
-}
-
-// The picture drawn whole through m, clipped to the pixels of part; false when it cannot be
-// drawn into the frame buffer directly.
-bool SdlCommandDrawer::TransformedPart(const SdlTexture& tex, const Rect& rect, const Affine& m, SDL_Color tint,
-                                       const SDL_FRect& part) {
-    SDL_Rect saved;
-    SDL_RenderGetClipRect(r, &saved);
-    const int x0 = static_cast<int>(std::lround(part.x)), y0 = static_cast<int>(std::lround(part.y));
-    SDL_Rect crop{x0, y0, static_cast<int>(std::lround(part.x + part.w)) - x0,
-                  static_cast<int>(std::lround(part.y + part.h)) - y0};
-    const SDL_Rect current = SDL_RectEmpty(&saved) ? outputRect : saved;
-    if (!SDL_IntersectRect(&crop, &current, &crop)) return true;
-    SDL_RenderSetClipRect(r, &crop);
-    const bool drawn = painter.PictureTransformed(tex, rect, m, tint);
-    SDL_RenderSetClipRect(r, SDL_RectEmpty(&saved) ? nullptr : &saved);
-    return drawn;
 }
 
 void SdlCommandDrawer::DrawSprite(const DrawCommand& cmd, const Affine& m, Color color) {
@@ -180,7 +169,9 @@ void SdlCommandDrawer::DrawSprite(const DrawCommand& cmd, const Affine& m, Color
                 SDL_RenderCopy(r, t, &srcRect, &at);
         } else if (amount >= 1.0f && painter.PictureTransformed(*tex, rect, m, tint)) {
             // Scaled or mirrored, straight into the frame buffer.
-        } else if (amount < 1.0f && tex->HasPicture() && TransformedPart(*tex, rect, m, tint, dst)) {
+        } else if (amount < 1.0f && tex->HasPicture() && Cropped(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, [&] {
+                       return painter.PictureTransformed(*tex, rect, m, tint);
+                   })) {
             // A bar of a scaled picture: the whole picture seen through a narrower clip.
         } else if (SDL_Texture* t = throughSdl()) {
             if (flip == SDL_FLIP_NONE)

@@ -46,10 +46,11 @@ private:
     bool SetClip(const DrawCommand& cmd, const SDL_Rect* bound);
     void DrawShape(const DrawCommand& cmd, const Affine& m, Color color);
     void DrawPlaceholder(const DrawCommand& cmd, const Affine& m, Color color);
-    // The picture drawn whole through m, clipped to the pixels of part; false when it cannot be
-    // drawn into the frame buffer directly.
-    bool TransformedPart(const SdlTexture& tex, const Rect& rect, const Affine& m, SDL_Color tint,
-                         const SDL_FRect& part);
+    // A bar's fill: draw() run with the clip narrowed to the whole pixels between (x0, y0) and
+    // (x1, y1), the clip put back after; true when nothing of them is left to draw, else what
+    // draw() returns (false: it could not draw).
+    template <class Draw>
+    bool Cropped(float x0, float y0, float x1, float y1, const Draw& draw);
     void DrawSprite(const DrawCommand& cmd, const Affine& m, Color color);
     void DrawText(const DrawCommand& cmd, const Affine& m, Color color);
     void DrawMaskShape(const DrawMask& mask);
